@@ -181,15 +181,20 @@ private:
             return i < m_externals.size() ? m_externals[i] : nullptr;
         }
         if (auto it = m_ids.find(s); it != m_ids.end()) return it->second;
-        // A path from a top object of this document, then any object of the document by name.
-        for (Object* top : m_tops) {
-            if (top->Name() == s) return top;
-            size_t slash = s.find('/');
-            if (slash != std::string::npos && top->Name() == s.substr(0, slash))
-                if (Object* d = top->FindDescendant(s.substr(slash + 1))) return d;
-        }
+        // "first/rest": first is an id, a top object's name or any object's name in this document.
+        const size_t slash = s.find('/');
+        const std::string first = s.substr(0, slash);
+        const std::string rest = slash == std::string::npos ? std::string() : s.substr(slash + 1);
+        std::vector<Object*> bases;
+        if (auto it = m_ids.find(first); it != m_ids.end()) bases.push_back(it->second);
+        for (Object* top : m_tops)
+            if (top->Name() == first) bases.push_back(top);
         for (Object* o : m_preorder)
-            if (o->Name() == s) return o;
+            if (o->Name() == first) bases.push_back(o);
+        for (Object* b : bases) {
+            if (rest.empty()) return b;
+            if (Object* d = b->FindDescendant(rest)) return d;
+        }
         if (Object* w = m_world.FindIncludingInactive(s)) return w;
         Log::Warning("reference does not resolve: " + s);
         return nullptr;

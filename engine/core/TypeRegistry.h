@@ -142,6 +142,12 @@ struct TypeInfo {
 template <class T>
 class TypeBuilder : public FieldList<T> {
 public:
+    /// As FieldList::Field, returning the builder so fields and operations chain.
+    template <class C, class F>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        FieldList<T>::Field(std::move(name), member);
+        return *this;
+    }
     /// Declares an operation with no argument: `b.Op("Play", &Mover::Play)`.
     template <class C, class R>
     TypeBuilder& Op(std::string name, R (C::*fn)()) {

@@ -264,22 +264,28 @@ Object* World::FindImpl(std::string_view s, bool includeInactive) const {
     if (s.empty()) return nullptr;
     bool anchored = s.front() == '/';
     if (anchored) s.remove_prefix(1);
-    size_t slash = s.find('/');
-    if (slash != std::string_view::npos || anchored) {
-        std::string_view first = s.substr(0, slash);
+    const size_t slash = s.find('/');
+    const std::string_view first = s.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : s.substr(slash + 1);
+    auto usable = [&](Object* o) { return o && !o->m_destroyPending && (includeInactive || o->ActiveInHierarchy()); };
+    if (anchored) {
         for (const auto& r : m_roots) {
-            if (r->Name() != first || r->m_destroyPending) continue;
-            Object* o = slash == std::string_view::npos ? r.get() : r->FindDescendant(s.substr(slash + 1));
-            if (o && (includeInactive || o->ActiveInHierarchy())) return o;
+            if (r->Name() != first) continue;
+            Object* o = rest.empty() ? r.get() : r->FindDescendant(rest);
+            if (usable(o)) return o;
         }
-        if (anchored) return nullptr;
+        return nullptr;
     }
+    // By name anywhere; with a path, the first part is matched by name anywhere and the rest below it.
     Object* found = nullptr;
     std::function<bool(Object&)> visit = [&](Object& o) {
         if (!includeInactive && !o.m_activeSelf) return false;
-        if (o.m_name == s && !o.m_destroyPending) {
-            found = &o;
-            return true;
+        if (o.m_name == first && !o.m_destroyPending) {
+            Object* hit = rest.empty() ? &o : o.FindDescendant(rest);
+            if (usable(hit)) {
+                found = hit;
+                return true;
+            }
         }
         for (const auto& ch : o.m_children)
             if (visit(*ch)) return true;
