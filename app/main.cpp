@@ -1,7 +1,131 @@
-#include "engine/core/Log.h"
+// little-helpers: the game's one executable. Parses the command line, opens the window (or runs
+// headless), loads the first scene and runs the frame loop, an input script and the state dump.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <thread>
 
-int main() {
-    eng::Log::SetEcho(true);
-    eng::Log::Info("little-helpers");
-    return 0;
+#include "app/Options.h"
+#include "app/Presentation.h"
+#include "app/ScriptRunner.h"
+#include "app/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/RunSettings.h"
+#include "engine/core/World.h"
+#include "engine/io/DataFolders.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/io/Resources.h"
+#include "engine/io/WebClient.h"
+
+namespace {
+
+constexpr const char* kEntrance = "游戏入口";
+constexpr const char* kFallbackScene = "Playground";
+
+std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read script " + file;
+        return std::nullopt;
+    }
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        error = "script " + file + " is not valid JSON";
+        return std::nullopt;
+    }
+    return j;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = Options::Parse(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "little-helpers: %s\n", error.c_str());
+        return 2;
+    }
+    const Options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(Options::Usage(), stdout);
+        return 0;
+    }
+
+    std::optional<ScriptRunner> script;
+    if (!opt.script.empty()) {
+        auto j = ReadScript(opt.script, error);
+        if (j) script = ScriptRunner::Parse(*j, error);
+        if (!script) {
+            std::fprintf(stderr, "little-helpers: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    if (!opt.headless && !Presentation::DisplayAvailable()) {
+        std::fprintf(stderr,
+                     "little-helpers: no display to open a window on; run headless instead: "
+                     "little-helpers --headless --frames 600 --screenshot shot.png\n");
+        return 1;
+    }
+
+    eng::Log::SetEcho(!opt.headless || std::getenv("LH_ECHO_LOG") != nullptr);
+    eng::RunSettings::Get().headless = opt.headless;
+    eng::RunSettings::Get().languageOverride = opt.lang;
+
+    std::filesystem::path assets = opt.assets.empty() ? std::filesystem::path(LH_ASSETS_DIR) : std::filesystem::path(opt.assets);
+    eng::Resources::SetRoots({assets, LH_GEN_ASSETS_DIR});
+    if (!opt.dataDir.empty()) eng::DataFolders::SetUserData(opt.dataDir);
+    eng::KeyValueStore::Main().Open(eng::DataFolders::UserData() / "prefs.db");
+
+    eng::WorldConfig config;
+    config.assetsDir = assets;
+    config.seed = opt.seed;
+    eng::World world(config);
+    Presentation presentation(world, opt);
+    if (!presentation.Ok()) {
+        WriteStateDump(world, opt.dumpState.empty() ? "/dev/null" : opt.dumpState);
+        return 1;
+    }
+    if (script) script->screenshot = [&](const std::filesystem::path& f) { return presentation.Screenshot(f); };
+
+    std::string first = opt.scene.empty() ? kEntrance : opt.scene;
+    if (opt.scene.empty() && !world.SceneExists(first)) first = kFallbackScene;
+    const bool started = world.LoadSceneNow(first);
+    int exitCode = started ? 0 : 1;
+
+    const bool fixed = opt.fixedDt.has_value() || opt.headless;
+    const float fixedDt = opt.fixedDt.value_or(1.0f / 60.0f);
+    int64_t frameLimit = opt.frames.value_or(opt.headless && !script ? 60 : -1);
+    auto last = std::chrono::steady_clock::now();
+    while (started) {
+        if (frameLimit >= 0 && world.Time().frameCount >= frameLimit) break;
+        if (script) script->BeforeFrame(world);
+        if (script && script->Done()) break;
+        float dt = fixedDt;
+        if (!fixed) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        }
+        eng::WebClient::Main().Poll();
+        world.Step(dt);
+        if (script) {
+            script->AfterFrame(world);
+            if (script->Done()) break;
+        }
+        if (world.QuitRequested()) break;
+        if (!fixed) presentation.Pace();
+    }
+    if (script && script->Failed()) exitCode = 1;
+    if (script && !script->Done() && !world.QuitRequested()) {
+        eng::Log::Error("the script was not finished after " + std::to_string(world.Time().frameCount) + " frames");
+        exitCode = 1;
+    }
+    if (!opt.screenshot.empty() && !presentation.Screenshot(opt.screenshot)) {
+        eng::Log::Error("could not write screenshot " + opt.screenshot);
+        exitCode = 1;
+    }
+    if (!opt.dumpState.empty() && !WriteStateDump(world, opt.dumpState)) exitCode = 1;
+    return exitCode;
 }

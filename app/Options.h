@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+/// The command line of little-helpers.
+struct Options {
+    bool headless = false;
+    std::string scene;                 // empty: the entrance
+    std::optional<int64_t> frames;
+    std::optional<float> fixedDt;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string lang;                  // "", "zh" or "en"
+    std::string script;
+    std::string dumpState;
+    std::string screenshot;
+    std::string assets;
+    bool help = false;
+
+    /// Parses argv; on a bad command line returns nullopt with a one-line error.
+    static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    /// The --help text.
+    static const char* Usage();
+};

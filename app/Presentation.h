@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+
+struct Options;
+namespace eng {
+class World;
+}
+
+/// What the player sees and hears: the window or the off-screen surface, the audio output and live
+/// input, set up for the run's options.
+class Presentation {
+public:
+    Presentation(eng::World& world, const Options& options);
+    ~Presentation();
+    /// False when the window or the off-screen surface could not be made (the reason is logged).
+    bool Ok() const { return m_ok; }
+    /// Writes the current frame as a PNG.
+    bool Screenshot(const std::filesystem::path& file);
+    /// Waits out the rest of a live frame.
+    void Pace();
+    /// True when a window can be opened here.
+    static bool DisplayAvailable();
+
+private:
+    eng::World& m_world;
+    bool m_ok = true;
+    bool m_headless = true;
+};

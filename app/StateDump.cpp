@@ -1,0 +1,40 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+
+#include "engine/core/Journal.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/io/KeyValueStore.h"
+
+using nlohmann::json;
+
+json BuildStateDump(const eng::World& world) {
+    json d = json::object();
+    d["scene"] = world.ActiveSceneName();
+    d["frame"] = world.Time().frameCount;
+    d["time"] = world.Time().time;
+    d["prefs"] = eng::KeyValueStore::Main().Snapshot();
+    json messages = json::array();
+    for (const auto& m : eng::Journal::Messages())
+        messages.push_back({{"name", m.name}, {"key", m.key}, {"values", m.values}, {"frame", m.frame}});
+    d["messages"] = std::move(messages);
+    json activity = json::array();
+    for (const auto& a : eng::Journal::Activity()) activity.push_back({{"method", a.method}, {"args", a.args}});
+    d["activity"] = std::move(activity);
+    d["log"] = eng::Log::Lines();
+    d["errors"] = eng::Log::Errors();
+    return d;
+}
+
+bool WriteStateDump(const eng::World& world, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        eng::Log::Error("cannot write the state dump to " + file.string());
+        return false;
+    }
+    out << BuildStateDump(world).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    return static_cast<bool>(out);
+}

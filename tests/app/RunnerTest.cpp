@@ -1,0 +1,106 @@
+// Runs the little-helpers executable as a player's tools would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string output;
+};
+
+fs::path TempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("lh-runner-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+Result RunApp(const std::string& args) {
+    const char* app = std::getenv("LH_APP");
+    std::string cmd = std::string(app ? app : LH_APP_PATH) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    int status = p ? pclose(p) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+nlohmann::json ReadJson(const fs::path& f) {
+    std::ifstream in(f);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(Runner, HeadlessRunWritesEveryKeyOfTheDump) {
+    fs::path d = TempDir("dump");
+    Result r = RunApp("--headless --scene Playground --frames 60 --data-dir " + d.string() + " --dump-state " + (d / "out.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto j = ReadJson(d / "out.json");
+    for (const char* k : {"scene", "frame", "time", "prefs", "messages", "activity", "log", "errors"}) EXPECT_TRUE(j.contains(k)) << k;
+    EXPECT_EQ(j["scene"], "Playground");
+    EXPECT_EQ(j["frame"], 60);
+    EXPECT_NEAR(j["time"].get<double>(), 1.0, 1e-4);
+    fs::remove_all(d);
+}
+
+TEST(Runner, BadCommandLinesAndScriptsGiveAClearErrorAndANonZeroExit) {
+    fs::path d = TempDir("bad");
+    std::ofstream(d / "bad.json") << "[{\"tap\": {\"object\": 5}}]";
+    std::ofstream(d / "broken.json") << "[{\"tap\": ";
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"--frames ten", "--frames takes"},
+        {"--lang fr", "--lang takes zh or en"},
+        {"--scene", "--scene needs a value"},
+        {"--headless --script " + (d / "bad.json").string(), "script step 1"},
+        {"--headless --script " + (d / "broken.json").string(), "not valid JSON"},
+        {"--headless --script " + (d / "missing.json").string(), "cannot read script"},
+    };
+    for (const auto& c : cases) {
+        Result r = RunApp(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+    fs::remove_all(d);
+}
+
+TEST(Runner, FailingStepEndsTheRunWithItsErrorInTheDump) {
+    fs::path d = TempDir("fail");
+    std::ofstream(d / "s.json") << R"([{"frames": 2}, {"tap": {"object": "Nobody"}}, {"frames": 100}])";
+    Result r = RunApp("--headless --scene Playground --data-dir " + d.string() + " --script " + (d / "s.json").string() +
+                   " --dump-state " + (d / "out.json").string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    auto j = ReadJson(d / "out.json");
+    ASSERT_EQ(j["errors"].size(), 1u) << j.dump();
+    EXPECT_NE(j["errors"][0].get<std::string>().find("Nobody"), std::string::npos);
+    EXPECT_LT(j["frame"].get<int>(), 10);
+    fs::remove_all(d);
+}
+
+TEST(Runner, MissingSceneAndHelp) {
+    fs::path d = TempDir("missing");
+    Result r = RunApp("--headless --scene NoSuchScene --data-dir " + d.string() + " --dump-state " + (d / "out.json").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(ReadJson(d / "out.json")["errors"].dump().find("scene not found: NoSuchScene"), std::string::npos);
+    Result h = RunApp("--help");
+    EXPECT_EQ(h.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
+                             "--dump-state", "--screenshot", "--assets", "--help"})
+        EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
+    fs::remove_all(d);
+}
+
+} // namespace
