@@ -111,6 +111,7 @@ void SequenceScheduler::Resume(Slot& slot) {
     slot.handle.resume();
     --m_depth;
     slot.running = false;
+    if (World* w = World::Current()) slot.suspendFrame = w->Time().frameCount;
     if (slot.handle.done() || slot.state->stopRequested) Finish(slot);
 }
 
@@ -152,6 +153,7 @@ void SequenceScheduler::StopEverything() {
 
 bool SequenceScheduler::Ready(const Slot& slot, World& world) const {
     auto& p = slot.handle.promise();
+    if (world.Time().frameCount <= slot.suspendFrame) return false;
     using K = Sequence::promise_type::WaitKind;
     switch (p.wait) {
     case K::None: return true;

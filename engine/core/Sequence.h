@@ -145,6 +145,7 @@ private:
         Sequence::Handle handle;
         std::shared_ptr<SequenceState> state;
         bool running = false;
+        int64_t suspendFrame = -1;  // a sequence never resumes in the frame it waited in
     };
     void Resume(Slot& slot);
     void Finish(Slot& slot);

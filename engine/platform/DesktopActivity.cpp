@@ -1,0 +1,134 @@
+#include "engine/platform/DesktopActivity.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/RunSettings.h"
+#include "engine/core/World.h"
+#include "engine/io/Resources.h"
+#include "engine/platform/Statistics.h"
+
+extern char** environ;
+
+namespace eng {
+namespace {
+
+std::string Arg(const nlohmann::json& args, size_t i) {
+    if (!args.is_array() || i >= args.size()) return {};
+    return args[i].is_string() ? args[i].get<std::string>() : args[i].dump();
+}
+
+// Starts the desktop's handler for an address. The address is one argv entry: no shell sees it.
+void OpenWithSystem(const std::string& address) {
+    if (RunSettings::Get().headless) {
+        Log::Info("open " + address);
+        return;
+    }
+    pid_t pid = 0;
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("could not start xdg-open for " + address);
+        return;
+    }
+    // Reap it without blocking the frame: xdg-open returns quickly; a zombie is collected next time.
+    waitpid(pid, nullptr, WNOHANG);
+    Log::Info("open " + address);
+}
+
+std::string PercentEncode(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '@') out += static_cast<char>(c);
+        else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+DesktopActivity::DesktopActivity() : open(OpenWithSystem) {
+    if (auto project = Resources::LoadJson("project")) {
+        if (project->contains("app") && (*project)["app"].is_object()) {
+            const auto& a = (*project)["app"];
+            m_app.package = a.value("package", m_app.package);
+            m_app.email = a.value("email", m_app.email);
+            m_app.privacyPage = a.value("privacyPage", m_app.privacyPage);
+        }
+    }
+}
+
+bool DesktopActivity::IsValidPackageName(std::string_view name) {
+    int parts = 0;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t dot = name.find('.', start);
+        std::string_view part = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (part.empty() || !std::isalpha(static_cast<unsigned char>(part[0]))) return false;
+        for (char c : part)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+        ++parts;
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    return parts >= 2;
+}
+
+bool DesktopActivity::IsDigits(std::string_view s) {
+    if (s.empty() || s.size() > 20) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string DesktopActivity::Handle(std::string_view method, const nlohmann::json& args) {
+    for (auto& [name, fn] : handlers)
+        if (name == method) return fn(args);
+    if (method == "ExitGame") {
+        Log::Info("ExitGame");
+        if (World* w = World::Current()) w->Quit();
+    } else if (method == "RateUs") {
+        const std::string pkg = Arg(args, 0);
+        if (!IsValidPackageName(pkg)) {
+            Log::Warning("RateUs: not a package name: " + pkg);
+            return {};
+        }
+        open("https://play.google.com/store/apps/details?id=" + pkg);
+    } else if (method == "RateMe") {
+        open("https://play.google.com/store/apps/details?id=" + m_app.package);
+    } else if (method == "SendEmail") {
+        open("mailto:" + PercentEncode(m_app.email));
+    } else if (method == "SendQQMsg") {
+        const std::string number = Arg(args, 0);
+        if (!IsDigits(number)) {
+            Log::Warning("SendQQMsg: not a contact number: " + number);
+            return {};
+        }
+        open("https://wpa.qq.com/msgrd?v=3&uin=" + number + "&site=qq&menu=yes");
+        return "ok";
+    } else if (method == "GoToProtocol") {
+        if (auto page = Resources::Find(m_app.privacyPage, std::array<std::string_view, 1>{""}))
+            open("file://" + std::filesystem::absolute(*page).string());
+        else
+            Log::Warning("GoToProtocol: the privacy page is missing: " + m_app.privacyPage);
+    } else if (method == "PageBegin") {
+        Statistics::Main().PageBegin(Arg(args, 0));
+    } else if (method == "HideAllAds" || method == "LoadMyNativeAd" || method == "ShowMyNativeAd" || method == "InitVideoAds" ||
+               method == "ShowVideoAD" || method == "BeforeReward") {
+        // Journalled; the ad and video stand-ins register their own handlers when they exist.
+    } else {
+        Log::Warning("the activity has no method " + std::string(method));
+    }
+    return {};
+}
+
+} // namespace eng

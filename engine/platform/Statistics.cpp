@@ -1,0 +1,93 @@
+#include "engine/platform/Statistics.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+std::string UtcNow() {
+    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, at TEXT NOT NULL)";
+} // namespace
+
+Statistics::Statistics() {
+    if (sqlite3_open(":memory:", &m_db) != SQLITE_OK || !Prepare()) Log::Error("statistics: cannot start an in-memory table");
+}
+
+Statistics::~Statistics() {
+    if (m_db) sqlite3_close(m_db);
+}
+
+Statistics& Statistics::Main() {
+    static Statistics s;
+    return s;
+}
+
+bool Statistics::Prepare() { return sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Statistics::Open(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) {
+        Log::Error("statistics: cannot open " + file.string());
+        if (db) sqlite3_close(db);
+        return false;
+    }
+    sqlite3* old = m_db;
+    m_db = db;
+    if (!Prepare()) {
+        // Not a database we can use: keep counting in memory rather than losing the run's entries.
+        Log::Error("statistics: " + file.string() + " is not usable; keeping statistics in memory");
+        sqlite3_close(db);
+        m_db = old;
+        return false;
+    }
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (old) sqlite3_close(old);
+    return true;
+}
+
+void Statistics::Add(std::string_view kind, std::string_view name) {
+    if (!m_db) return;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "INSERT INTO events (kind, name, at) VALUES (?1, ?2, ?3)", -1, &st, nullptr) != SQLITE_OK) {
+        Log::Error("statistics: cannot record " + std::string(kind));
+        return;
+    }
+    const std::string now = UtcNow();
+    sqlite3_bind_text(st, 1, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, now.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) != SQLITE_DONE) Log::Error("statistics: cannot record " + std::string(kind));
+    sqlite3_finalize(st);
+}
+
+std::vector<Statistics::Entry> Statistics::Entries() const {
+    std::vector<Entry> out;
+    if (!m_db) return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT kind, name, at FROM events ORDER BY id", -1, &st, nullptr) != SQLITE_OK) return out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        out.push_back({text(0), text(1), text(2)});
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+} // namespace eng
