@@ -32,6 +32,7 @@ const char* Options::Usage() {
            "  --dump-state FILE   write the state dump (JSON) at the end\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
+           "  --stats             print the recorded level starts, finishes and pages, then exit\n"
            "  --help              show this text\n"
            "\n"
            "Script steps: {\"wait\": S}, {\"frames\": N}, {\"tap\": T}, {\"press\": T, \"seconds\": S},\n"
@@ -57,6 +58,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         std::string v;
         if (arg == "--headless") o.headless = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--stats") o.stats = true;
         else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (arg == "--script") { if (!value(o.script)) return std::nullopt; }

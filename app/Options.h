@@ -16,6 +16,7 @@ struct Options {
     std::string dumpState;
     std::string screenshot;
     std::string assets;
+    bool stats = false;
     bool help = false;
 
     /// Parses argv; on a bad command line returns nullopt with a one-line error.

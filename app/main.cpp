@@ -17,6 +17,7 @@
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
 #include "engine/io/WebClient.h"
+#include "engine/platform/Statistics.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!opt.headless && !Presentation::DisplayAvailable()) {
+    if (!opt.headless && !opt.stats && !Presentation::DisplayAvailable()) {
         std::fprintf(stderr,
                      "little-helpers: no display to open a window on; run headless instead: "
                      "little-helpers --headless --frames 600 --screenshot shot.png\n");
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
     eng::Resources::SetRoots({assets, LH_GEN_ASSETS_DIR});
     if (!opt.dataDir.empty()) eng::DataFolders::SetUserData(opt.dataDir);
     eng::KeyValueStore::Main().Open(eng::DataFolders::UserData() / "prefs.db");
+    eng::Statistics::Main().Open(eng::DataFolders::UserData() / "stats.db");
+    if (opt.stats) {
+        const auto entries = eng::Statistics::Main().Entries();
+        for (const auto& e : entries) std::printf("%s\t%s\t%s\n", e.time.c_str(), e.kind.c_str(), e.name.c_str());
+        if (entries.empty()) std::printf("no level starts, finishes or pages recorded in %s\n", eng::DataFolders::UserData().c_str());
+        return 0;
+    }
 
     eng::WorldConfig config;
     config.assetsDir = assets;

@@ -90,6 +90,14 @@ TEST(Runner, FailingStepEndsTheRunWithItsErrorInTheDump) {
     fs::remove_all(d);
 }
 
+TEST(Runner, StatsPrintsWhatTheDataFolderHolds) {
+    fs::path d = TempDir("stats");
+    Result empty = RunApp("--stats --data-dir " + d.string());
+    EXPECT_EQ(empty.code, 0);
+    EXPECT_NE(empty.output.find("no level starts"), std::string::npos) << empty.output;
+    fs::remove_all(d);
+}
+
 TEST(Runner, MissingSceneAndHelp) {
     fs::path d = TempDir("missing");
     Result r = RunApp("--headless --scene NoSuchScene --data-dir " + d.string() + " --dump-state " + (d / "out.json").string());
@@ -98,7 +106,7 @@ TEST(Runner, MissingSceneAndHelp) {
     Result h = RunApp("--help");
     EXPECT_EQ(h.code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
-                             "--dump-state", "--screenshot", "--assets", "--help"})
+                             "--dump-state", "--screenshot", "--assets", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
     fs::remove_all(d);
 }
