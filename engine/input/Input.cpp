@@ -8,6 +8,7 @@
 namespace eng {
 namespace {
 constexpr double kDoubleTapSeconds = 0.3;
+constexpr double kTimeSlack = 1e-6;  // frame times add up in float steps: 3 x 0.1 s must still be 0.3 s
 constexpr float kDoubleTapPixels = 40.0f;
 } // namespace
 
@@ -87,7 +88,7 @@ void InputSystem::OnInput(World& world) {
             }
             Finger f{e.finger, e.position, e.position, e.position};
             f.began = true;
-            if (m_now - m_lastTap.time <= kDoubleTapSeconds && Vec2::Distance(m_lastTap.position, e.position) <= kDoubleTapPixels)
+            if (m_now - m_lastTap.time <= kDoubleTapSeconds + kTimeSlack && Vec2::Distance(m_lastTap.position, e.position) <= kDoubleTapPixels)
                 f.tapCount = m_lastTap.count + 1;
             m_fingers.push_back(f);
             changed.insert(e.finger);

@@ -16,9 +16,12 @@ void Camera::Reflect(TypeBuilder<Camera>& b) {
 
 Camera* Camera::Main() {
     World* w = World::Current();
-    if (!w) return nullptr;
+    return w ? MainOf(*w) : nullptr;
+}
+
+Camera* Camera::MainOf(const World& world) {
     Camera* first = nullptr;
-    for (Camera* c : w->FindComponents<Camera>()) {
+    for (Camera* c : world.FindComponents<Camera>()) {
         if (!c->Enabled() || c->IsDestroyPending()) continue;
         if (c->GetObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;

@@ -5,12 +5,17 @@
 
 namespace eng {
 
+class World;
+
 /// An orthographic camera looking down -z at its object's position. It fills the whole screen:
 /// orthographicSize is half the view height in world units, the width follows the screen's aspect.
+/// At the default size a 1920 x 1080 screen shows 19.2 x 10.8 units: 100 pixels per unit.
 class Camera : public Component {
     ENG_COMPONENT(Camera)
-    /// Half the view height, world units; default 5 (a 10-unit-high view).
-    float orthographicSize = 5.0f;
+    /// The default half view height in world units.
+    static constexpr float kDefaultSize = 5.4f;
+    /// Half the view height, world units; default 5.4 (a 10.8-unit-high view).
+    float orthographicSize = kDefaultSize;
     /// What the screen is cleared to before the world is drawn.
     Color backgroundColor = Color::Hex(0x87CEEB);
     /// Cameras draw in increasing depth; default 0.
@@ -20,12 +25,16 @@ class Camera : public Component {
 
     /// The active camera tagged "MainCamera", else the first active camera; nullptr when none.
     static Camera* Main();
+    /// As Main, in the given world.
+    static Camera* MainOf(const World& world);
     /// Screen pixels (origin bottom-left) to a world point on the z = 0 plane.
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
     /// World point to screen pixels (origin bottom-left).
     Vec2 WorldToScreenPoint(Vec3 world) const;
     /// World units per screen pixel.
     float UnitsPerPixel() const;
+    /// Screen pixels per world unit (100 at 1920 x 1080 with the default size).
+    float PixelsPerUnit() const { return 1.0f / UnitsPerPixel(); }
     /// Half the view width in world units.
     float HalfWidth() const;
 };

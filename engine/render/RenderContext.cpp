@@ -1,0 +1,256 @@
+#include "engine/render/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <SDL2/SDL.h>
+
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+constexpr int kMaxTiles = 4096;
+constexpr int kLadderStepsPerOctave = 8;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+int LadderSize(int px) {
+    if (px <= 4) return px;
+    const double steps = std::round(std::log2(static_cast<double>(px)) * kLadderStepsPerOctave);
+    return static_cast<int>(std::lround(std::exp2(steps / kLadderStepsPerOctave)));
+}
+} // namespace
+
+void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition,
+                          float pixelsPerUnit, bool software) {
+    m_software = software;
+    m_renderer = renderer;
+    m_textures = textures;
+    m_width = width;
+    m_height = height;
+    m_camera = cameraPosition;
+    m_ppu = pixelsPerUnit;
+    m_drawCalls = 0;
+}
+
+PixelTransform RenderContext::ToPixels(const Affine& m) const {
+    PixelTransform t;
+    t.origin = WorldToPixel(m.Translation());
+    t.ax = Vec2{m.m[0][0], -m.m[1][0]} * m_ppu;
+    t.ay = Vec2{m.m[0][1], -m.m[1][1]} * m_ppu;
+    return t;
+}
+
+bool RenderContext::OffScreen(const Vec2 c[4]) const {
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    return maxX < 0 || maxY < 0 || minX > static_cast<float>(m_width) || minY > static_cast<float>(m_height);
+}
+
+void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                                     const Vec2 c[4], Color tint) {
+    SDL_Texture* tex = texture.Sdl();
+    if (!tex || !m_renderer || tint.a <= 0) return;
+    const Vec2 ex = c[1] - c[0];
+    const Vec2 ey = c[3] - c[0];
+    const float w = ex.Length();
+    const float h = ey.Length();
+    if (w < 0.01f || h < 0.01f || OffScreen(c)) return;
+
+    if (std::fabs(Vec2::Dot(ex, ey)) <= 1e-3f * w * h) {
+        // A rectangle: a blit, rotated and mirrored as needed.
+        const bool mirrored = Vec2::Cross(ex, ey) > 0;
+        const Vec2 dir = mirrored ? -ex : ex;
+        const double angle = std::atan2(dir.y, dir.x) * kRad2Deg;
+        const Vec2 centre = (c[0] + c[2]) * 0.5f;
+        SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+        SDL_SetTextureAlphaMod(tex, Channel(tint.a));
+        const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
+                           std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
+        ++m_drawCalls;
+        if (!mirrored && std::fabs(angle) < 0.01) {
+            if (std::fabs(w - src.w) < 1.0f && std::fabs(h - src.h) < 1.0f) {
+                // Same size as the source: snap to whole pixels so the blit copies without scaling.
+                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - src.w * 0.5f)),
+                                   static_cast<int>(std::lround(centre.y - src.h * 0.5f)), src.w, src.h};
+                SDL_RenderCopy(m_renderer, tex, &src, &dst);
+            } else {
+                const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+                SDL_RenderCopyF(m_renderer, tex, &src, &dst);
+            }
+            return;
+        }
+        // Whole pixels, so a turned copy (software renderers) lands exactly where the direct blit would.
+        const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+        const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)), static_cast<int>(std::lround(centre.y - ih * 0.5f)),
+                           iw, ih};
+        if (m_software && m_textures) {
+            if (const Texture* turned = m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)) {
+                SDL_Texture* t = turned->Sdl();
+                SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+                SDL_SetTextureAlphaMod(t, Channel(tint.a));
+                const SDL_Rect at{dst.x - (turned->Width() - iw) / 2, dst.y - (turned->Height() - ih) / 2, turned->Width(),
+                                  turned->Height()};
+                SDL_RenderCopy(m_renderer, t, nullptr, &at);
+                return;
+            }
+        }
+        SDL_RenderCopyEx(m_renderer, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        return;
+    }
+
+    // A sheared quad (non-uniform scale under a rotated parent): two textured triangles.
+    const float tw = static_cast<float>(texture.Width());
+    const float th = static_cast<float>(texture.Height());
+    const float u0 = srcX / tw, u1 = (srcX + srcW) / tw, v0 = srcY / th, v1 = (srcY + srcH) / th;
+    const Uint8 r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
+    Vertex v[4] = {{c[0].x, c[0].y, r, g, b, a, u0, v1}, {c[1].x, c[1].y, r, g, b, a, u1, v1},
+                   {c[2].x, c[2].y, r, g, b, a, u1, v0}, {c[3].x, c[3].y, r, g, b, a, u0, v0}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(&texture, v, 4, kIndices, 6);
+}
+
+void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+    if (!m_renderer || vertexCount <= 0) return;
+    SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
+    if (texture && !tex) return;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    ++m_drawCalls;
+    SDL_RenderGeometry(m_renderer, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+}
+
+void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
+    if (!m_renderer) return;
+    SDL_SetRenderDrawBlendMode(m_renderer, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    const SDL_FRect r{x, y, w, h};
+    ++m_drawCalls;
+    SDL_RenderFillRectF(m_renderer, &r);
+}
+
+void RenderContext::SetClipRect(float x, float y, float w, float h) {
+    if (!m_renderer) return;
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
+    const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+void RenderContext::ClearClipRect() {
+    if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, Vec2 localSize, SpriteDrawMode mode,
+                               Color tint, bool flipX, bool flipY, RasterHint* hint, float unitsPerSpritePixel) {
+    if (tint.a <= 0 || !m_textures) return;
+    const float upsp = unitsPerSpritePixel > 0 ? unitsPerSpritePixel : 1.0f / sprite.PixelsPerUnit();
+    const SpriteRect rect = sprite.Rect();
+    if (rect.Empty()) return;
+    PixelTransform t = t0;
+    // Flips mirror the picture about its pivot.
+    if (flipX) t.ax = -t.ax;
+    if (flipY) t.ay = -t.ay;
+    if (mode == SpriteDrawMode::Simple) localSize = {rect.width * upsp, rect.height * upsp};
+    if (localSize.x <= 0 || localSize.y <= 0) return;
+
+    // Output pixels per texture pixel; the whole image is rasterised at that scale.
+    const Vec2 texSize = sprite.TextureSize();
+    const float kx = t.ax.Length() * upsp;
+    const float ky = t.ay.Length() * upsp;
+    int wantW = std::max(1, static_cast<int>(std::lround(texSize.x * kx)));
+    int wantH = std::max(1, static_cast<int>(std::lround(texSize.y * ky)));
+    if (hint) {
+        const bool changed = wantW != hint->lastWidth || wantH != hint->lastHeight;
+        const bool wasDrawn = hint->lastWidth != 0;
+        hint->stableFrames = changed ? 0 : hint->stableFrames + 1;
+        hint->lastWidth = wantW;
+        hint->lastHeight = wantH;
+        if (changed && wasDrawn) {
+            const int q = LadderSize(wantW);
+            wantH = std::max(1, static_cast<int>(std::lround(static_cast<double>(wantH) * q / wantW)));
+            wantW = q;
+        }
+    }
+    const Texture* raster = m_textures->Get(sprite.File(), wantW, wantH);
+    if (!raster) return;
+    const float sx = raster->Width() / texSize.x;   // raster pixels per texture pixel
+    const float sy = raster->Height() / texSize.y;
+
+    // One piece: a local rectangle showing a texture rectangle (texture pixels, origin bottom-left).
+    auto piece = [&](float x0, float y0, float x1, float y1, float tu0, float tv0, float tu1, float tv1) {
+        if (x1 - x0 <= 0 || y1 - y0 <= 0 || tu1 - tu0 <= 0 || tv1 - tv0 <= 0) return;
+        const Vec2 c[4] = {t.Apply({x0, y0}), t.Apply({x1, y0}), t.Apply({x1, y1}), t.Apply({x0, y1})};
+        DrawTexturedQuad(*raster, tu0 * sx, (texSize.y - tv1) * sy, (tu1 - tu0) * sx, (tv1 - tv0) * sy, c, tint);
+    };
+
+    const Vec2 pivot = sprite.Pivot();
+    const float left = -pivot.x * localSize.x;
+    const float bottom = -pivot.y * localSize.y;
+    switch (mode) {
+    case SpriteDrawMode::Simple:
+        piece(left, bottom, left + localSize.x, bottom + localSize.y, rect.x, rect.y, rect.x + rect.width,
+              rect.y + rect.height);
+        break;
+    case SpriteDrawMode::Sliced: {
+        const SpriteBorder b = sprite.Border();
+        float l = b.left * upsp, r = b.right * upsp, bo = b.bottom * upsp, to = b.top * upsp;
+        // Borders wider than the draw size shrink together so the corners still meet.
+        if (l + r > localSize.x && l + r > 0) {
+            const float f = localSize.x / (l + r);
+            l *= f;
+            r *= f;
+        }
+        if (bo + to > localSize.y && bo + to > 0) {
+            const float f = localSize.y / (bo + to);
+            bo *= f;
+            to *= f;
+        }
+        const float xs[4] = {left, left + l, left + localSize.x - r, left + localSize.x};
+        const float ys[4] = {bottom, bottom + bo, bottom + localSize.y - to, bottom + localSize.y};
+        const float us[4] = {rect.x, rect.x + b.left, rect.x + rect.width - b.right, rect.x + rect.width};
+        const float vs[4] = {rect.y, rect.y + b.bottom, rect.y + rect.height - b.top, rect.y + rect.height};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) piece(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+        break;
+    }
+    case SpriteDrawMode::Tiled: {
+        const float tileW = rect.width * upsp;
+        const float tileH = rect.height * upsp;
+        if (tileW <= 0 || tileH <= 0) break;
+        const int nx = static_cast<int>(std::ceil(localSize.x / tileW - 1e-4f));
+        const int ny = static_cast<int>(std::ceil(localSize.y / tileH - 1e-4f));
+        if (static_cast<long>(nx) * ny > kMaxTiles) break;
+        for (int j = 0; j < ny; ++j) {
+            const float y0 = bottom + j * tileH;
+            const float y1 = std::min(y0 + tileH, bottom + localSize.y);
+            const float fv = (y1 - y0) / tileH;
+            for (int i = 0; i < nx; ++i) {
+                const float x0 = left + i * tileW;
+                const float x1 = std::min(x0 + tileW, left + localSize.x);
+                const float fu = (x1 - x0) / tileW;
+                piece(x0, y0, x1, y1, rect.x, rect.y, rect.x + rect.width * fu, rect.y + rect.height * fv);
+            }
+        }
+        break;
+    }
+    }
+}
+
+} // namespace eng

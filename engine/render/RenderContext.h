@@ -1,0 +1,114 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class Texture;
+class TextureCache;
+
+/// One vertex for DrawGeometry: a position in output pixels (origin top-left, y down), a colour
+/// (0..255, straight alpha) and texture coordinates (0..1). Laid out as SDL_Vertex.
+struct Vertex {
+    float x = 0, y = 0;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+/// A 2D affine map from a drawable's local units to output pixels: pixel = origin + ax * x + ay * y.
+/// For world drawables the local units are the object's own (scaled) units; see RenderContext::ToPixels.
+struct PixelTransform {
+    Vec2 origin;
+    Vec2 ax{1, 0};
+    Vec2 ay{0, -1};
+    Vec2 Apply(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
+};
+
+/// How a sprite fills its draw size.
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+} // namespace eng
+
+ENG_ENUM_NAMES(eng::SpriteDrawMode, "Simple", "Sliced", "Tiled")
+
+namespace eng {
+
+/// Remembers what a drawable rasterised last frame, so that a sprite whose size keeps changing (a
+/// scale tween) is drawn from a few rasters on a ladder of sizes instead of a new raster per frame.
+struct RasterHint {
+    int lastWidth = 0, lastHeight = 0;
+    int stableFrames = 0;
+};
+
+/// What renderers draw with during a frame: the output (its size in pixels), the camera mapping from
+/// world to pixels, the texture cache and the drawing primitives. Valid only inside the render phase.
+/// Pixel coordinates here are the output's: origin top-left, y down. Screen coordinates (input, UI)
+/// have the origin bottom-left, y up; ScreenToPixel converts.
+class RenderContext {
+public:
+    /// Set by the render system at the start of every frame.
+    /// software: the renderer draws on the CPU (turned pictures are then cached, see TextureCache::Rotated).
+    void Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition,
+               float pixelsPerUnit, bool software);
+
+    SDL_Renderer* Sdl() const { return m_renderer; }
+    TextureCache& Textures() const { return *m_textures; }
+    /// Output size in pixels.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    /// Output pixels per world unit (the main camera's).
+    float PixelsPerUnit() const { return m_ppu; }
+    /// A world point to output pixels.
+    Vec2 WorldToPixel(Vec3 world) const {
+        return {(world.x - m_camera.x) * m_ppu + m_width * 0.5f, m_height * 0.5f - (world.y - m_camera.y) * m_ppu};
+    }
+    /// A screen point (origin bottom-left, y up) to output pixels.
+    Vec2 ScreenToPixel(Vec2 screen) const { return {screen.x, m_height - screen.y}; }
+    /// The map from an object's local space (its local-to-world matrix) to output pixels.
+    PixelTransform ToPixels(const Affine& localToWorld) const;
+
+    /// Draws part of a texture onto a quadrilateral given by its corners in output pixels, in the
+    /// order (local) bottom-left, bottom-right, top-right, top-left; tinted. Uses a plain blit when the
+    /// quad is an upright rectangle of the source's size, a rotated blit when it is a rectangle, and
+    /// triangles otherwise. src is in texture pixels, origin top-left.
+    void DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH,
+                          const Vec2 corners[4], Color tint);
+    /// Draws triangles (indices may be null for a plain list); texture may be null for flat colour.
+    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount);
+    /// Fills a rectangle given in output pixels.
+    void FillRect(float x, float y, float w, float h, Color color);
+    /// Limits every following draw to a rectangle in output pixels (origin top-left) until
+    /// ClearClipRect; the UI's masks clip scroll lists with it. Whoever sets a clip clears it when done.
+    void SetClipRect(float x, float y, float w, float h);
+    /// Draws on the whole output again.
+    void ClearClipRect();
+
+    /// Draws a sprite through t (local units to pixels). localSize is the draw size in local units
+    /// (the sprite's own size for Simple; the renderer's draw size for Sliced and Tiled);
+    /// unitsPerSpritePixel is how many local units one texture pixel spans (default: 1 / the sprite's
+    /// pixels per unit). The pivot sits at the local origin. hint (optional) smooths rasterisation of
+    /// animated sizes.
+    void DrawSprite(const Sprite& sprite, const PixelTransform& t, Vec2 localSize, SpriteDrawMode mode, Color tint,
+                    bool flipX, bool flipY, RasterHint* hint = nullptr, float unitsPerSpritePixel = 0);
+
+    /// Draw calls issued this frame (blits and geometry), for benchmarks.
+    int DrawCalls() const { return m_drawCalls; }
+
+private:
+    bool OffScreen(const Vec2 c[4]) const;
+    SDL_Renderer* m_renderer = nullptr;
+    TextureCache* m_textures = nullptr;
+    int m_width = 0, m_height = 0;
+    Vec2 m_camera;
+    float m_ppu = 100;
+    int m_drawCalls = 0;
+    bool m_software = true;
+};
+
+} // namespace eng

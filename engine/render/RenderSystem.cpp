@@ -1,0 +1,254 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/LiveInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+namespace {
+
+// Registered in Screen::Listeners; found again by its id when the system goes.
+struct ScreenListener {
+    int id;
+    RenderSystem* system;
+    std::function<void()> follow;
+    void operator()() const { follow(); }
+};
+int g_nextListenerId = 1;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+} // namespace
+
+RenderSystem::RenderSystem(RenderConfig config) : m_config(std::move(config)) {
+    int w = std::max(1, m_config.width);
+    int h = std::max(1, m_config.height);
+    if (Screen::IsPortrait() != (h > w)) std::swap(w, h);
+
+    if (!m_config.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("cannot start video, drawing off-screen: ") + SDL_GetError());
+        } else {
+            m_videoStarted = true;
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            m_window = SDL_CreateWindow(m_config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!m_window) {
+                Log::Error(std::string("cannot open a window, drawing off-screen: ") + SDL_GetError());
+            } else {
+                Uint32 flags = SDL_RENDERER_ACCELERATED | (m_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+                m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+                if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+                if (!m_renderer) {
+                    Log::Error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
+                    SDL_DestroyWindow(m_window);
+                    m_window = nullptr;
+                }
+            }
+        }
+    }
+    if (m_window) {
+        m_alive = std::make_shared<int>(0);
+        m_textures = std::make_unique<TextureCache>(m_renderer, m_alive);
+        SyncScreenToOutput();
+    } else {
+        MakeOffScreen(w, h);
+    }
+
+    m_listenerId = g_nextListenerId++;
+    Screen::Listeners().push_back(ScreenListener{m_listenerId, this, [this] { FollowScreen(); }});
+}
+
+RenderSystem::~RenderSystem() {
+    auto& ls = Screen::Listeners();
+    std::erase_if(ls, [&](const std::function<void()>& f) {
+        const auto* l = f.target<ScreenListener>();
+        return l && l->id == m_listenerId;
+    });
+    DestroyRenderer();
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderSystem::DestroyRenderer() {
+    m_textures.reset();  // while the renderer still lives
+    m_alive.reset();     // textures held elsewhere now know the renderer is gone
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_renderer = nullptr;
+    if (m_surface) SDL_FreeSurface(m_surface);
+    m_surface = nullptr;
+}
+
+bool RenderSystem::MakeOffScreen(int width, int height) {
+    DestroyRenderer();
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_renderer) {
+        Log::Error(std::string("cannot make the off-screen renderer: ") + SDL_GetError());
+        return false;
+    }
+    m_alive = std::make_shared<int>(0);
+    m_textures = std::make_unique<TextureCache>(m_renderer, m_alive);
+    m_following = true;
+    Screen::SetSize(width, height);
+    m_following = false;
+    return true;
+}
+
+bool RenderSystem::DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+void RenderSystem::SyncScreenToOutput() {
+    if (!m_renderer) return;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    m_following = true;
+    Screen::SetSize(w, h);
+    m_following = false;
+}
+
+void RenderSystem::FollowScreen() {
+    if (m_following) return;
+    m_following = true;
+    if (m_window) {
+        // Turning the screen turns the window; its new size reaches Screen at the next frame.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        if (Screen::IsPortrait() != (h > w)) SDL_SetWindowSize(m_window, h, w);
+    } else if (!m_surface || m_surface->w != Screen::Width() || m_surface->h != Screen::Height()) {
+        MakeOffScreen(Screen::Width(), Screen::Height());
+    }
+    m_following = false;
+}
+
+int RenderSystem::AddOverlay(int order, std::function<void(RenderContext&)> draw) {
+    const int id = m_nextOverlay++;
+    m_overlays.push_back({id, order, std::move(draw)});
+    std::stable_sort(m_overlays.begin(), m_overlays.end(), [](const Overlay& a, const Overlay& b) { return a.order < b.order; });
+    return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+    std::erase_if(m_overlays, [id](const Overlay& o) { return o.id == id; });
+}
+
+void RenderSystem::OnInput(World& world) {
+    m_world = &world;
+    if (m_window && !m_inputAttached) {
+        LiveInput::Attach(world);
+        m_inputAttached = true;
+    }
+}
+
+void RenderSystem::OnRender(World& world) {
+    m_world = &world;
+    if (!m_renderer) return;
+    if (m_window) {
+        DrawFrame(world);
+        SDL_RenderPresent(m_renderer);
+    } else if (m_config.drawEveryFrame) {
+        DrawFrame(world);
+    }
+}
+
+void RenderSystem::DrawFrame(World& world) {
+    m_world = &world;
+    if (!m_renderer) return;
+    if (m_window) SyncScreenToOutput();
+    m_textures->BeginFrame();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+
+    Camera* camera = Camera::MainOf(world);
+    const float size = camera && camera->orthographicSize > 1e-4f ? camera->orthographicSize : Camera::kDefaultSize;
+    const Vec2 camPos = camera ? camera->GetTransform().Position().XY() : Vec2{};
+    const Color bg = camera ? camera->backgroundColor : Color::Black();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(m_renderer);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
+
+    m_items.clear();
+    for (Renderer* r : Renderer::Live()) {
+        if (&r->GetWorld() != &world || !r->IsActiveAndEnabled() || r->IsDestroyPending()) continue;
+        m_items.push_back({r->sortingLayer, r->sortingOrder, r->GetTransform().Position().z, r->CreationIndex(), r});
+    }
+    std::sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // further from the camera first
+        return a.creation < b.creation;
+    });
+    for (const DrawItem& item : m_items) item.renderer->Render(m_context);
+    for (const Overlay& o : m_overlays) o.draw(m_context);
+    SDL_RenderFlush(m_renderer);
+    ++m_framesDrawn;
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& png) {
+    if (!m_renderer) {
+        Log::Error("screenshot " + png.string() + ": no renderer");
+        return false;
+    }
+    World* world = m_world ? m_world : World::Current();
+    if (world) DrawFrame(*world);
+    SDL_Surface* shot = m_surface;
+    SDL_Surface* owned = nullptr;
+    if (m_window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        owned = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!owned || SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+            Log::Error("screenshot " + png.string() + ": cannot read the frame: " + SDL_GetError());
+            if (owned) SDL_FreeSurface(owned);
+            return false;
+        }
+        shot = owned;
+    }
+    std::error_code ec;
+    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+    const bool ok = IMG_SavePNG(shot, png.c_str()) == 0;
+    if (!ok) Log::Error("screenshot " + png.string() + ": " + SDL_GetError());
+    if (owned) SDL_FreeSurface(owned);
+    if (m_window) SDL_RenderPresent(m_renderer);
+    return ok;
+}
+
+Color RenderSystem::PixelAt(Vec2 screenPoint) {
+    if (!m_renderer) return Color::Clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const int x = static_cast<int>(screenPoint.x);
+    const int y = h - 1 - static_cast<int>(screenPoint.y);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+    Uint32 argb = 0;
+    if (m_surface) {
+        argb = static_cast<const Uint32*>(m_surface->pixels)[y * (m_surface->pitch / 4) + x];
+    } else {
+        const SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(m_renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+    }
+    return {((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f, ((argb >> 24) & 255) / 255.0f};
+}
+
+} // namespace eng

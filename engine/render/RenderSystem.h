@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/render/RenderContext.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class Renderer;
+class TextureCache;
+
+/// How the render system starts.
+struct RenderConfig {
+    /// No window: frames are drawn by the software renderer into an off-screen surface.
+    bool headless = true;
+    /// Size of the window or surface in pixels, landscape (swapped when the screen is portrait).
+    int width = 1280;
+    int height = 720;
+    /// Window title.
+    std::string title = "Little Helpers";
+    /// Wait for the display's refresh when presenting (windowed only).
+    bool vsync = true;
+    /// Headless only: draw every frame. Off by default, so long scripted runs draw only the frames a
+    /// screenshot asks for; benchmarks turn it on.
+    bool drawEveryFrame = false;
+};
+
+/// Draws the world in frame phase 9: clears to the main camera's background colour, draws every live
+/// Renderer in sorting order (see Renderer), then the overlays (the UI) in their order. With a
+/// window it uses SDL's GPU renderer when there is one, else the software renderer; the window is
+/// resizable and turns portrait when the screen does. Headless it draws with the software renderer
+/// into an off-screen surface. Either way it keeps Screen's size equal to the output's.
+/// Install it with world.InstallSys(std::make_unique<RenderSystem>(config)).
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(RenderConfig config = {});
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    /// True when a renderer exists (a window or the off-screen surface). A window that cannot be made
+    /// falls back to the off-screen surface (logged), so Ok() is false only when neither works.
+    bool Ok() const { return m_renderer != nullptr; }
+    /// True when drawing off-screen (asked for, or the window could not be made).
+    bool IsHeadless() const { return m_window == nullptr; }
+    /// Whether a window could be opened here: false when neither DISPLAY nor WAYLAND_DISPLAY is set or
+    /// SDL's video cannot start. Never crashes.
+    static bool DisplayAvailable();
+
+    /// Draws the current frame and writes it as a PNG. Works with and without a window. False (logged)
+    /// when there is nothing to draw with or the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& png);
+    /// Draws the world now (outside the frame loop: tests, benchmarks, screenshots).
+    void DrawFrame(World& world);
+    /// The last drawn frame's pixel at a screen point (pixels, origin bottom-left), as a colour;
+    /// transparent black outside the output. Reads back from the GPU when windowed (slow: tests only).
+    Color PixelAt(Vec2 screenPoint);
+
+    /// Adds a drawing pass after the world's renderers (the UI's canvases); lower order draws first.
+    /// Returns an id for RemoveOverlay. draw must not add or remove overlays.
+    int AddOverlay(int order, std::function<void(RenderContext&)> draw);
+    void RemoveOverlay(int id);
+
+    /// The textures of this renderer.
+    TextureCache& Textures() { return *m_textures; }
+    /// Frames drawn so far.
+    int64_t FramesDrawn() const { return m_framesDrawn; }
+    /// Draw calls of the last frame drawn.
+    int LastDrawCalls() const { return m_context.DrawCalls(); }
+    /// A token that lives exactly as long as the current SDL renderer (textures check it).
+    std::weak_ptr<void> RendererToken() const { return m_alive; }
+
+    void OnInput(World& world) override;
+    void OnRender(World& world) override;
+    /// After every other system's render hook.
+    int Order() const override { return 1000; }
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void(RenderContext&)> draw;
+    };
+    struct DrawItem {
+        int layer;
+        int order;
+        float z;
+        uint64_t creation;
+        Renderer* renderer;
+    };
+    bool MakeOffScreen(int width, int height);
+    void DestroyRenderer();
+    void FollowScreen();
+    void SyncScreenToOutput();
+
+    RenderConfig m_config;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    bool m_videoStarted = false;
+    std::shared_ptr<int> m_alive;
+    std::unique_ptr<TextureCache> m_textures;
+    RenderContext m_context;
+    std::vector<DrawItem> m_items;
+    std::vector<Overlay> m_overlays;
+    int m_nextOverlay = 1;
+    int m_listenerId = 0;
+    bool m_following = false;
+    bool m_inputAttached = false;
+    World* m_world = nullptr;  // the world this system belongs to (it owns the system)
+    int64_t m_framesDrawn = 0;
+};
+
+} // namespace eng

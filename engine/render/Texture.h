@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+struct SDL_Texture;
+
+namespace eng {
+
+/// A texture on the GPU or in the software renderer, owned by whoever made it (the texture cache, a
+/// text cache). It remembers the renderer it belongs to: once that renderer is gone the texture reads
+/// as invalid and its destructor leaves the handle alone (SDL freed it with the renderer).
+class Texture {
+public:
+    /// Takes ownership of sdl; rendererAlive is the renderer's liveness token.
+    Texture(SDL_Texture* sdl, int width, int height, std::weak_ptr<void> rendererAlive);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// The SDL handle; nullptr once the renderer is gone.
+    SDL_Texture* Sdl() const { return Valid() ? m_sdl : nullptr; }
+    /// Size in pixels.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    /// False once the renderer that made it has been destroyed.
+    bool Valid() const { return m_sdl && !m_alive.expired(); }
+    /// A number no other texture of this run has (cache keys).
+    uint64_t Id() const { return m_id; }
+    /// Bytes of pixel memory (4 per pixel), for the cache budget.
+    size_t Bytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
+
+private:
+    SDL_Texture* m_sdl;
+    int m_width;
+    int m_height;
+    std::weak_ptr<void> m_alive;
+    uint64_t m_id;
+};
+
+} // namespace eng

@@ -1,0 +1,246 @@
+#include "engine/render/TextureCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <pugixml.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+namespace {
+
+bool IsSvg(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+std::string Key(const std::filesystem::path& file, int w, int h) {
+    return file.string() + '\n' + std::to_string(w) + 'x' + std::to_string(h);
+}
+
+// "120", "120px", "120.5" -> 120.5; units other than px (or none) are not supported and give 0.
+float ParseLength(const char* s) {
+    if (!s || !*s) return 0;
+    char* end = nullptr;
+    float v = std::strtof(s, &end);
+    if (end && *end && std::strcmp(end, "px") != 0) return 0;
+    return v;
+}
+
+SDL_Surface* ToArgb(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+} // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive)
+    : m_renderer(renderer), m_alive(std::move(alive)) {}
+
+TextureCache::~TextureCache() {
+    m_entries.clear();
+    for (auto& [file, src] : m_sources)
+        if (src.image) SDL_FreeSurface(src.image);
+}
+
+void TextureCache::NaturalSize(const std::filesystem::path& file, int& width, int& height) {
+    width = height = 0;
+    if (IsSvg(file)) {
+        pugi::xml_document doc;
+        if (!doc.load_file(file.c_str())) return;
+        pugi::xml_node svg = doc.child("svg");
+        float w = ParseLength(svg.attribute("width").value());
+        float h = ParseLength(svg.attribute("height").value());
+        if (w <= 0 || h <= 0) {
+            float x, y, vw = 0, vh = 0;
+            if (std::sscanf(svg.attribute("viewBox").value(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &x, &y, &vw, &vh) == 4) {
+                w = vw;
+                h = vh;
+            }
+        }
+        width = static_cast<int>(std::lround(w));
+        height = static_cast<int>(std::lround(h));
+        return;
+    }
+    // PNG: the IHDR chunk follows the 8-byte signature; width and height are big-endian at 16 and 20.
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return;
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSig, 8) != 0) return;
+    auto be32 = [&](int o) { return (head[o] << 24) | (head[o + 1] << 16) | (head[o + 2] << 8) | head[o + 3]; };
+    width = be32(16);
+    height = be32(20);
+}
+
+TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file) {
+    auto it = m_sources.find(file.string());
+    if (it != m_sources.end()) return it->second;
+    Source& src = m_sources[file.string()];
+    if (IsSvg(file)) {
+        std::ifstream in(file, std::ios::binary);
+        if (in) src.svgText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        src.failed = src.svgText.empty();
+    } else {
+        src.image = ToArgb(IMG_Load(file.c_str()));
+        src.failed = src.image == nullptr;
+    }
+    if (src.failed) Log::Error("cannot read image " + file.string() + ": " + SDL_GetError());
+    return src;
+}
+
+const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface) {
+    Entry& e = m_entries[key];
+    e.lastUsed = m_frame;
+    if (!surface) return nullptr;
+    e.texture = FromSurface(surface);
+    SDL_FreeSurface(surface);
+    if (e.texture) m_bytes += e.texture->Bytes();
+    return e.texture.get();
+}
+
+std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
+    if (!surface || !m_renderer) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (!t) {
+        Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // smooth edges when rotated or stretched
+    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive);
+}
+
+const Texture* TextureCache::Get(const std::filesystem::path& file, int width, int height) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    const std::string key = Key(file, width, height);
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture.get();
+    }
+    Source& src = LoadSource(file);
+    if (src.failed) return Store(key, nullptr);
+    SDL_Surface* made = nullptr;
+    if (!src.svgText.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
+        made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
+        SDL_RWclose(rw);
+    } else if (src.image->w == width && src.image->h == height) {
+        made = SDL_DuplicateSurface(src.image);
+    } else {
+        made = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (made && SDL_SoftStretchLinear(src.image, nullptr, made, nullptr) != 0) {
+            SDL_FreeSurface(made);
+            made = nullptr;
+        }
+    }
+    if (!made) Log::Error("cannot rasterise " + file.string() + ": " + SDL_GetError());
+    ++m_rasterisations;
+    return Store(key, made);
+}
+
+const Texture* TextureCache::GetNatural(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    NaturalSize(file, w, h);
+    if (w <= 0 || h <= 0) {
+        Source& src = LoadSource(file);
+        if (src.image) {
+            w = src.image->w;
+            h = src.image->h;
+        }
+    }
+    if (w <= 0 || h <= 0) w = h = 64;
+    return Get(file, w, h);
+}
+
+const Texture* TextureCache::GetGenerated(const std::string& key, const std::function<SDL_Surface*()>& make) {
+    const std::string k = "generated:" + key;
+    auto it = m_entries.find(k);
+    if (it != m_entries.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture.get();
+    }
+    return Store(k, make());
+}
+
+const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                     double angle, bool mirrored) {
+    SDL_Texture* src = source.Sdl();
+    if (!src || !m_renderer) return nullptr;
+    char key[160];
+    std::snprintf(key, sizeof key, "%llu %d %d %d %d %d %d %ld %d", static_cast<unsigned long long>(source.Id()), srcX,
+                  srcY, srcW, srcH, w, h, std::lround(angle * 100), mirrored ? 1 : 0);
+    auto [it, made] = m_rotated.try_emplace(key);
+    Entry& e = it->second;
+    const bool seenLastFrame = !made && e.lastUsed >= m_frame - 1;
+    e.lastUsed = m_frame;
+    if (e.texture || !seenLastFrame) return e.texture.get();
+
+    // The turned picture's bounding box, drawn once into a texture of its own. Copying without
+    // blending keeps the picture's own alpha; the copy is blended when it is drawn.
+    const double rad = angle * kDeg2Rad;
+    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    // The padding round the picture is a whole number of pixels on each side.
+    int bw = std::max(w, static_cast<int>(std::ceil(w * c + h * s))) + 2;
+    int bh = std::max(h, static_cast<int>(std::ceil(w * s + h * c))) + 2;
+    bw += (bw - w) % 2;
+    bh += (bh - h) % 2;
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    SDL_BlendMode mode;
+    SDL_GetTextureBlendMode(src, &mode);
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(src, 255, 255, 255);
+    SDL_SetTextureAlphaMod(src, 255);
+    const SDL_Rect from{srcX, srcY, srcW, srcH};
+    const SDL_Rect to{(bw - w) / 2, (bh - h) / 2, w, h};
+    SDL_RenderCopyEx(m_renderer, src, &from, &to, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_SetRenderTarget(m_renderer, previous);
+    SDL_SetTextureBlendMode(src, mode);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    e.texture = std::make_unique<Texture>(target, bw, bh, m_alive);
+    return e.texture.get();
+}
+
+void TextureCache::BeginFrame() {
+    ++m_frame;
+    for (auto it = m_rotated.begin(); it != m_rotated.end();) {
+        if (it->second.lastUsed < m_frame - 2) it = m_rotated.erase(it);
+        else ++it;
+    }
+    if (m_bytes <= m_budget) return;
+    std::vector<std::pair<int64_t, std::string>> old;
+    for (const auto& [key, e] : m_entries)
+        if (e.lastUsed < m_frame - 1 && key.rfind("generated:", 0) != 0) old.emplace_back(e.lastUsed, key);
+    std::sort(old.begin(), old.end());
+    for (const auto& [used, key] : old) {
+        if (m_bytes <= m_budget) break;
+        auto it = m_entries.find(key);
+        if (it->second.texture) m_bytes -= it->second.texture->Bytes();
+        m_entries.erase(it);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+/// Textures of image files at the pixel sizes they are drawn at, for one renderer. SVG files are
+/// rasterised at the requested size and PNG files scaled to it once, so that a frame blits them 1:1.
+/// Entries are keyed by (file, width, height); entries unused for a while are dropped when the cache
+/// is over its memory budget. A texture returned stays valid at least until the next BeginFrame.
+class TextureCache {
+public:
+    /// renderer must outlive the cache; alive is the renderer's liveness token (see Texture).
+    TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The file (.svg or .png) as a texture of width x height pixels. An SVG keeps its aspect ratio:
+    /// its raster fits inside the size asked for (the texture reports its real size). nullptr (logged
+    /// once per file) when the file cannot be read.
+    const Texture* Get(const std::filesystem::path& file, int width, int height);
+    /// The file at its natural size.
+    const Texture* GetNatural(const std::filesystem::path& file);
+    /// A texture made from a surface built by make (generated art such as the default particle dot),
+    /// under key. make is called once; the surface it returns is freed by the cache.
+    const Texture* GetGenerated(const std::string& key, const std::function<SDL_Surface*()>& make);
+    /// Makes an uncached texture from a surface (text). The caller owns the result.
+    std::unique_ptr<Texture> FromSurface(SDL_Surface* surface);
+
+    /// A copy of part of a texture turned by angle degrees (clockwise on screen) and drawn w x h,
+    /// optionally mirrored, for software renderers where turning a picture costs far more than
+    /// blitting it. nullptr the first frame a turn is asked for (draw it directly then): only a turn
+    /// asked for again the next frame is kept, so a spinning sprite makes no copies. Copies not used
+    /// for two frames are dropped.
+    const Texture* Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
+                           bool mirrored);
+
+    /// Marks the start of a frame and drops least recently used entries while over the budget.
+    void BeginFrame();
+    /// Memory budget in bytes of pixel data; default 128 MB.
+    void SetBudget(size_t bytes) { m_budget = bytes; }
+    /// Number of textures held.
+    size_t Count() const { return m_entries.size(); }
+    /// Rasterisations (and scalings) done so far: a second draw at the same size adds none.
+    size_t Rasterisations() const { return m_rasterisations; }
+    size_t Bytes() const { return m_bytes; }
+
+    /// Natural pixel size of an image file read from its header (PNG) or root element (SVG:
+    /// width/height, else the viewBox); (0, 0) when unreadable.
+    static void NaturalSize(const std::filesystem::path& file, int& width, int& height);
+
+private:
+    struct Entry {
+        std::unique_ptr<Texture> texture;  // null: the file could not be read
+        int64_t lastUsed = 0;
+    };
+    struct Source {
+        std::string svgText;          // SVG files
+        SDL_Surface* image = nullptr; // PNG files, ARGB8888
+        bool failed = false;
+    };
+    Source& LoadSource(const std::filesystem::path& file);
+    const Texture* Store(const std::string& key, SDL_Surface* surface);
+
+    SDL_Renderer* m_renderer;
+    std::weak_ptr<void> m_alive;
+    std::unordered_map<std::string, Entry> m_entries;
+    std::unordered_map<std::string, Source> m_sources;
+    std::unordered_map<std::string, Entry> m_rotated;
+    int64_t m_frame = 0;
+    size_t m_bytes = 0;
+    size_t m_budget = 128u << 20;
+    size_t m_rasterisations = 0;
+};
+
+} // namespace eng

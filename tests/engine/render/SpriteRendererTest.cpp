@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::test {
+namespace {
+
+class SpriteRendererTest : public RenderFixture {
+protected:
+    SpriteRenderer* Add(const std::string& name, const std::filesystem::path& svg, Vec3 position = {}) {
+        Object& o = world->CreateObject(name);
+        o.GetTransform().SetPosition(position);
+        auto* sr = o.AddComponent<SpriteRenderer>();
+        sr->SetSprite(Sprite::FromFile(svg));
+        return sr;
+    }
+    // Length of the run of colour c through the centre row of the screen.
+    int RunAcrossCentre(char c) {
+        int n = 0;
+        for (int x = 0; x < 1280; ++x) n += ColourAt({static_cast<float>(x), 360}) == c;
+        return n;
+    }
+};
+
+TEST_F(SpriteRendererTest, SvgIsRasterisedOncePerPixelSize) {
+    const auto file = Svg("square", 100, 100, "#FF0000");
+    TextureCache& cache = render->Textures();
+    const Texture* a = cache.Get(file, 80, 80);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Width(), 80);
+    EXPECT_EQ(cache.Get(file, 80, 80), a);
+    EXPECT_EQ(cache.Rasterisations(), 1u);
+    const Texture* b = cache.Get(file, 40, 40);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Width(), 40);
+    EXPECT_EQ(cache.Rasterisations(), 2u);
+    EXPECT_EQ(cache.Count(), 2u);
+}
+
+TEST_F(SpriteRendererTest, DrawnSizeFollowsPixelsPerUnitAndScaleWithoutReRasterisingStillFrames) {
+    // 100 px of SVG is 1 unit; at 1280 x 720 a unit is 66.67 px.
+    auto* sr = Add("Square", Svg("square", 100, 100, "#FF0000"));
+    render->DrawFrame(*world);
+    EXPECT_NEAR(RunAcrossCentre('r'), 67, 1);
+    render->DrawFrame(*world);
+    EXPECT_EQ(render->Textures().Rasterisations(), 1u);
+
+    sr->GetTransform().SetLocalScale({3, 3, 1});
+    render->DrawFrame(*world);  // the first frame at a new size may come from a nearby raster
+    render->DrawFrame(*world);  // a size held for a frame is rasterised exactly
+    EXPECT_NEAR(RunAcrossCentre('r'), 200, 1);
+    const Texture* exact = render->Textures().Get(Sprite::FromFile(m_dir / "square.svg")->File(), 200, 200);
+    EXPECT_EQ(render->Textures().Rasterisations(), 3u) << "ladder raster, then the exact one";
+    ASSERT_NE(exact, nullptr);
+}
+
+TEST_F(SpriteRendererTest, RotationIsCounterClockwiseAndFlipMirrors) {
+    // A 2 x 1 unit sprite, red on its left half, blue on its right.
+    auto* sr = Add("Half", Svg("half", 200, 100, "#FF0000", "#0000FF"));
+    const Vec2 centre{640, 360};
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt(centre + Vec2{-30, 0}), 'r');
+    EXPECT_EQ(ColourAt(centre + Vec2{30, 0}), 'b');
+
+    sr->GetTransform().SetLocalEuler({0, 0, 90});  // the right half turns to the top
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt(centre + Vec2{0, 30}), 'b');
+    EXPECT_EQ(ColourAt(centre + Vec2{0, -30}), 'r');
+
+    sr->GetTransform().SetLocalEuler({0, 0, 0});
+    sr->flipX = true;
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt(centre + Vec2{-30, 0}), 'b');
+    EXPECT_EQ(ColourAt(centre + Vec2{30, 0}), 'r');
+
+    sr->flipX = false;
+    sr->GetTransform().SetLocalScale({-1, 1, 1});  // a negative scale mirrors too
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt(centre + Vec2{-30, 0}), 'b');
+}
+
+TEST_F(SpriteRendererTest, TurnedSpriteHeldStillIsDrawnFromACopyThatLooksTheSame) {
+    auto* sr = Add("Half", Svg("half", 200, 100, "#FF0000", "#0000FF"));
+    sr->GetTransform().SetLocalEuler({0, 0, 30});
+    // Red and blue coverage and the red half's centre, over the area round the sprite.
+    struct Shape {
+        int red = 0, blue = 0;
+        Vec2 redCentre;
+    };
+    auto measure = [&] {
+        Shape s;
+        for (int y = 260; y < 460; ++y)
+            for (int x = 520; x < 760; ++x) {
+                const char c = ColourAt({static_cast<float>(x), static_cast<float>(y)});
+                if (c == 'r') {
+                    ++s.red;
+                    s.redCentre += Vec2{static_cast<float>(x), static_cast<float>(y)};
+                }
+                s.blue += c == 'b';
+            }
+        s.redCentre = s.redCentre / static_cast<float>(std::max(1, s.red));
+        return s;
+    };
+    render->DrawFrame(*world);  // turned directly
+    const Shape direct = measure();
+    render->DrawFrame(*world);  // the copy is made
+    render->DrawFrame(*world);  // and used
+    const Shape cached = measure();
+    EXPECT_GT(direct.red, 1500);
+    EXPECT_NEAR(cached.red, direct.red, direct.red * 0.05);
+    EXPECT_NEAR(cached.blue, direct.blue, direct.blue * 0.05);
+    EXPECT_LT(Vec2::Distance(cached.redCentre, direct.redCentre), 1.5f);
+    EXPECT_LT(direct.redCentre.x, 640) << "the red half turns down and left";
+    EXPECT_LT(direct.redCentre.y, 360);
+}
+
+TEST_F(SpriteRendererTest, TintAndPivotMoveAndColourThePicture) {
+    auto* sr = Add("White", Svg("white", 100, 100, "#FFFFFF"));
+    sr->color = Color::Hex(0x00FF00);
+    sr->pivot = {0, 0};  // the picture now extends right and up from the object
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({640 + 30, 360 + 30}), 'g');
+    EXPECT_EQ(ColourAt({640 - 30, 360 - 30}), 'k');
+}
+
+struct SortCase {
+    const char* name;
+    int layerA, orderA;
+    float zA;
+    int layerB, orderB;
+    float zB;
+    char top;  // 'r' for A (made first, red), 'b' for B (blue)
+};
+
+class SortingOrder : public SpriteRendererTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortingOrder, DecidesWhichOverlappingSpriteIsOnTop) {
+    const SortCase& c = GetParam();
+    auto* a = Add("A", Svg("red", 100, 100, "#FF0000"), {0, 0, c.zA});
+    auto* b = Add("B", Svg("blue", 100, 100, "#0000FF"), {0, 0, c.zB});
+    a->sortingLayer = c.layerA;
+    a->sortingOrder = c.orderA;
+    b->sortingLayer = c.layerB;
+    b->sortingOrder = c.orderB;
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({640, 360}), c.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SortingOrder,
+                         ::testing::Values(SortCase{"LaterCreatedOnTop", 0, 0, 0, 0, 0, 0, 'b'},
+                                           SortCase{"HigherOrderOnTop", 0, 1, 0, 0, 0, 0, 'r'},
+                                           SortCase{"LowerOrderBelow", 0, 0, 0, 0, -1, 0, 'r'},
+                                           SortCase{"LayerBeatsOrder", 1, 0, 0, 0, 5, 0, 'r'},
+                                           SortCase{"NearerZOnTop", 0, 0, -1, 0, 0, 0, 'r'},
+                                           SortCase{"FurtherZBelow", 0, 0, 0, 0, 0, 2, 'r'},
+                                           SortCase{"OrderBeatsZ", 0, 0, -5, 0, 1, 5, 'b'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpriteRendererTest, MissingSpriteLogsOnceAndDrawsNothing) {
+    Object& o = world->CreateObject("Ghost");
+    auto* sr = o.AddComponent<SpriteRenderer>();
+    sr->sprite = "Sprites/demo/no_such_picture";
+    for (int i = 0; i < 3; ++i) render->DrawFrame(*world);
+    const auto& lines = Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("no_such_picture") != std::string::npos; }), 1);
+    EXPECT_EQ(ColourAt({640, 360}), 'k');
+    EXPECT_EQ(sr->GetSprite(), nullptr);
+}
+
+TEST_F(SpriteRendererTest, SpriteCutFromARectangleShowsOnlyThatPart) {
+    // Show only the right (blue) half of a red|blue image: a progress-bar style cut.
+    auto full = Sprite::FromFile(Svg("bar", 200, 100, "#FF0000", "#0000FF"));
+    auto* sr = world->CreateObject("Bar").AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::Cut(*full, {100, 0, 100, 100}));
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({640, 360}), 'b');
+    EXPECT_NEAR(RunAcrossCentre('b'), 67, 1);
+    EXPECT_EQ(RunAcrossCentre('r'), 0);
+}
+
+TEST_F(SpriteRendererTest, SlicedSpriteKeepsItsCornersAndFillsTheDrawSize) {
+    // 100 x 100 picture: a 20 px red frame round a blue centre; drawn 4 x 1 units.
+    auto file = m_dir / "frame.svg";
+    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+                           "<rect width='100' height='100' fill='#FF0000'/><rect x='20' y='20' width='60' height='60' fill='#0000FF'/></svg>";
+    auto* sr = world->CreateObject("Panel").AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::FromFile(file, {}, {0.5f, 0.5f}, 100, {20, 20, 20, 20}));
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = {4, 1};
+    render->DrawFrame(*world);
+    // 4 units = 267 px wide; each side border stays 20 px of art = 13 px on screen.
+    const int red = RunAcrossCentre('r'), blue = RunAcrossCentre('b');
+    EXPECT_NEAR(red, 27, 3);
+    EXPECT_NEAR(blue, 267 - 27, 4);
+}
+
+} // namespace
+} // namespace eng::test
