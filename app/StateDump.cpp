@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,6 +23,9 @@ json BuildStateDump(const eng::World& world) {
     json activity = json::array();
     for (const auto& a : eng::Journal::Activity()) activity.push_back({{"method", a.method}, {"args", a.args}});
     d["activity"] = std::move(activity);
+    // Every play, stop and volume change of the run's sounds, for checks of what was heard.
+    if (auto* audio = world.FindSys<eng::AudioSystem>()) d["audio"] = audio->EventsJson();
+    else d["audio"] = json::array();
     d["log"] = eng::Log::Lines();
     d["errors"] = eng::Log::Errors();
     return d;

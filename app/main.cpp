@@ -22,7 +22,7 @@
 namespace {
 
 constexpr const char* kEntrance = "游戏入口";
-constexpr const char* kFallbackScene = "Playground";
+constexpr const char* kFallbackScene = "Demo";  // until the entrance exists
 
 std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& error) {
     std::ifstream in(file);
