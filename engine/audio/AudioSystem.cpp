@@ -17,7 +17,7 @@ AudioSystem::AudioSystem(AudioConfig config) {
     if (config.backend == AudioBackendKind::Mixer) {
         auto mixer = std::make_unique<MixerAudioBackend>(config.frequency, config.channels);
         if (mixer->Ok()) m_backend = std::move(mixer);
-        else Log::Error("no sound device: playing silently");
+        else Log::Warning("no sound device: playing silently");
     }
     if (!m_backend) m_backend = std::make_unique<RecordingAudioBackend>();
 }

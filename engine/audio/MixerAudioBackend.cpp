@@ -19,7 +19,7 @@ MixerAudioBackend::MixerAudioBackend(int frequency, int channels) {
     m_audioStarted = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("cannot open the sound device: ") + Mix_GetError());
+        Log::Warning(std::string("cannot open the sound device: ") + Mix_GetError());
         return;
     }
     m_open = true;
