@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/anim/ColorAccess.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace eng {
 namespace {
@@ -256,6 +258,65 @@ Tween Tweens::DOOrthoSize(Camera& camera, float end, float duration) {
         end, duration);
     tw.SetTarget(camera.GetObject());
     tw.Core()->guard = Ref<Component>(&camera);
+    return tw;
+}
+
+Tween Tweens::DOFade(SpriteRenderer& sprite, float end, float duration) {
+    Ref<SpriteRenderer> sr(&sprite);
+    Tween tw = To<float>(
+        sprite.GetWorld(), [sr] { return sr ? sr->color.a : 0.0f; },
+        [sr](float a) {
+            if (SpriteRenderer* s = sr.Get()) s->color.a = a;
+        },
+        end, duration);
+    tw.SetTarget(sprite.GetObject());
+    tw.Core()->guard = Ref<Component>(&sprite);
+    return tw;
+}
+
+Tween Tweens::DOColor(SpriteRenderer& sprite, Color end, float duration) {
+    Ref<SpriteRenderer> sr(&sprite);
+    Tween tw = To<Color>(
+        sprite.GetWorld(), [sr] { return sr ? sr->color : Color::White(); },
+        [sr](Color c) {
+            if (SpriteRenderer* s = sr.Get()) s->color = c;
+        },
+        end, duration);
+    tw.SetTarget(sprite.GetObject());
+    tw.Core()->guard = Ref<Component>(&sprite);
+    return tw;
+}
+
+Tween Tweens::DOFade(Object& object, float end, float duration) {
+    auto acc = ColorAccess::Find(object);
+    if (!acc) {
+        Log::Warning("DOFade: " + object.Name() + " has nothing with a colour");
+        return Tween();
+    }
+    auto get = acc->get;
+    auto set = acc->set;
+    Tween tw = To<float>(
+        object.GetWorld(), [get] { return get().a; },
+        [get, set](float a) {
+            Color c = get();
+            c.a = a;
+            set(c);
+        },
+        end, duration);
+    tw.SetTarget(object);
+    tw.Core()->guard = acc->component;
+    return tw;
+}
+
+Tween Tweens::DOColor(Object& object, Color end, float duration) {
+    auto acc = ColorAccess::Find(object);
+    if (!acc) {
+        Log::Warning("DOColor: " + object.Name() + " has nothing with a colour");
+        return Tween();
+    }
+    Tween tw = To<Color>(object.GetWorld(), acc->get, acc->set, end, duration);
+    tw.SetTarget(object);
+    tw.Core()->guard = acc->component;
     return tw;
 }
 

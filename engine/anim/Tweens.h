@@ -13,6 +13,7 @@ class World;
 class Object;
 class Transform;
 class Camera;
+class SpriteRenderer;
 
 /// How a rotation tween turns.
 enum class RotateMode {
@@ -27,7 +28,8 @@ enum class RotateMode {
 ///     Tweens::DOScale(obj.GetTransform(), 1.2f, 0.3f).SetLoops(2, LoopType::Yoyo);
 ///     Tweens::To([&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f).SetTarget(obj);
 ///
-/// Conveniences for the UI's images, texts and anchored positions build on To.
+/// Conveniences for the UI's images, texts and anchored positions build on To (or DOFade(Object&)
+/// once the UI registers its colours with ColorAccess).
 class Tweens {
 public:
     // ---- any value through a getter and a setter ----
@@ -93,6 +95,16 @@ public:
                                  bool fadeOut = true);
 
     // ---- colours and cameras ----
+    /// The sprite's colour alpha to end (0..1), keeping its rgb.
+    static Tween DOFade(SpriteRenderer& sprite, float end, float duration);
+    /// The sprite's whole colour to end.
+    static Tween DOColor(SpriteRenderer& sprite, Color end, float duration);
+    /// The alpha of whatever draws the object (the first colour ColorAccess finds on it: a sprite, an
+    /// armature, a world text, or a UI image or text once the UI registers them). An empty handle and a
+    /// log line when it has none.
+    static Tween DOFade(Object& object, float end, float duration);
+    /// The colour of whatever draws the object, as DOFade(Object&).
+    static Tween DOColor(Object& object, Color end, float duration);
     /// The camera's orthographic size (half the view height, world units) to end.
     static Tween DOOrthoSize(Camera& camera, float end, float duration);
 

@@ -8,6 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/anim/Armature.h"
+#include "engine/core/Log.h"
 #include "support/TestWorld.h"
 
 namespace eng {
@@ -333,6 +336,30 @@ TEST(Tween, CompletionCallbackMayStartAnotherTween) {
     tw.Step(7);
     EXPECT_TRUE(second.IsComplete());
     EXPECT_FLOAT_EQ(o.GetTransform().LocalPosition().x, 0.0f);
+}
+
+TEST(Tween, FadesSpritesAndAnythingWithAColour) {
+    TestWorld tw;
+    Object& a = tw.Create("sprite");
+    auto* sprite = a.AddComponent<SpriteRenderer>();
+    sprite->color = Color::Hex(0xFF6B5E);
+    Tweens::DOFade(*sprite, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Object& b = tw.Create("figure");
+    auto* figure = b.AddComponent<Armature>();
+    Tweens::DOFade(b, 0.2f, 1.0f).SetEase(Ease::Linear);
+    Object& c = tw.Create("tinted");
+    auto* tinted = c.AddComponent<SpriteRenderer>();
+    Tweens::DOColor(c, Color::Hex(0x4FA8EE), 1.0f).SetEase(Ease::Linear);
+    tw.Step(30);
+    EXPECT_NEAR(sprite->color.a, 0.5f, 1e-3);
+    EXPECT_NEAR(sprite->color.r, 1.0f, 1e-6);  // rgb kept
+    EXPECT_NEAR(figure->color.a, 0.6f, 1e-3);
+    EXPECT_NEAR(tinted->color.b, (1.0f + 0xEE / 255.0f) / 2, 1e-3);
+
+    Object& bare = tw.Create("bare");
+    Tween none = Tweens::DOFade(bare, 0.0f, 1.0f);
+    EXPECT_FALSE(none.IsActive());
+    EXPECT_TRUE(Log::Contains("has nothing with a colour"));
 }
 
 } // namespace
