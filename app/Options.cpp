@@ -32,6 +32,7 @@ const char* Options::Usage() {
            "  --dump-state FILE   write the state dump (JSON) at the end\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
+           "  --view-armature N   show armature N playing each of its animations in turn\n"
            "  --stats             print the recorded level starts, finishes and pages, then exit\n"
            "  --help              show this text\n"
            "\n"
@@ -65,6 +66,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (arg == "--dump-state") { if (!value(o.dumpState)) return std::nullopt; }
         else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
         else if (arg == "--assets") { if (!value(o.assets)) return std::nullopt; }
+        else if (arg == "--view-armature") { if (!value(o.viewArmature)) return std::nullopt; }
         else if (arg == "--lang") {
             if (!value(o.lang)) return std::nullopt;
             if (o.lang != "zh" && o.lang != "en") {

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string assets;
     bool stats = false;
+    std::string viewArmature;
     bool help = false;
 
     /// Parses argv; on a bad command line returns nullopt with a one-line error.

@@ -10,6 +10,7 @@
 #include "app/Presentation.h"
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
+#include "engine/anim/ArmatureViewer.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
 #include "engine/core/World.h"
@@ -97,9 +98,14 @@ int main(int argc, char** argv) {
     }
     if (script) script->screenshot = [&](const std::filesystem::path& f) { return presentation.Screenshot(f); };
 
-    std::string first = opt.scene.empty() ? kEntrance : opt.scene;
-    if (opt.scene.empty() && !world.SceneExists(first)) first = kFallbackScene;
-    const bool started = world.LoadSceneNow(first);
+    bool started = false;
+    if (!opt.viewArmature.empty()) {
+        started = eng::RunArmatureViewer(world, opt.viewArmature) == 0;
+    } else {
+        std::string first = opt.scene.empty() ? kEntrance : opt.scene;
+        if (opt.scene.empty() && !world.SceneExists(first)) first = kFallbackScene;
+        started = world.LoadSceneNow(first);
+    }
     int exitCode = started ? 0 : 1;
 
     const bool fixed = opt.fixedDt.has_value() || opt.headless;

@@ -223,7 +223,7 @@ bool RegisterType(const char* name) {
 /// Put in the class body of every component type; leaves the access at public.
 #define ENG_COMPONENT(T)                                                                  \
 public:                                                                                   \
-    static constexpr const char* kTypeName = #T;                                          \
+    [[maybe_unused]] static constexpr const char* kTypeName = #T;                         \
     const ::eng::TypeInfo& Type() const override { return ::eng::TypeOf<T>(); }
 
 #define ENG_CONCAT_INNER(a, b) a##b

@@ -106,7 +106,7 @@ TEST(Runner, MissingSceneAndHelp) {
     Result h = RunApp("--help");
     EXPECT_EQ(h.code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
-                             "--dump-state", "--screenshot", "--assets", "--stats", "--help"})
+                             "--dump-state", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
     fs::remove_all(d);
 }

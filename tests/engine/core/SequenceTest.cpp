@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Probe.h"
 #include "engine/core/Random.h"
 #include "support/TestWorld.h"
@@ -36,6 +38,12 @@ class Runner : public Component {
         StopAllSequences();
         co_await NextFrame{};
         trace.push_back("never");
+    }
+    // Waits on a condition that owns heap state, the case a compiler may get wrong when the sequence
+    // is stopped while it waits.
+    Sequence WaitOnShared(std::shared_ptr<int> flag) {
+        co_await WaitUntil{[flag] { return *flag != 0; }};
+        trace.push_back("flag set");
     }
     void Tick() { ++ticks; }
     static void Reflect(TypeBuilder<Runner>& b) { b.Op("Tick", &Runner::Tick); }
@@ -76,6 +84,23 @@ TEST(Sequence, StopOneOrAllAndEndWithDeactivationOrDestroy) {
     tw->Destroy(o);
     tw.Step();
     EXPECT_FALSE(c.Running());
+}
+
+TEST(Sequence, StoppingASequenceThatWaitsOnAConditionReleasesItOnce) {
+    TestWorld tw;
+    Object& o = tw.Create("R");
+    Runner* r = o.AddComponent<Runner>();
+    auto flag = std::make_shared<int>(0);
+    SequenceHandle h = r->StartSequence(r->WaitOnShared(flag));
+    tw.Step(3);
+    EXPECT_GE(flag.use_count(), 3) << "held by the test, the sequence's argument and the condition";
+    o.SetActive(false);
+    EXPECT_FALSE(h.Running());
+    EXPECT_EQ(flag.use_count(), 1);
+    *flag = 1;
+    o.SetActive(true);
+    tw.Step(2);
+    EXPECT_TRUE(r->trace.empty());
 }
 
 TEST(Sequence, AwaitingAChildSequenceResumesAfterItAndSelfStopEndsAtTheNextWait) {
