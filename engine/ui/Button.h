@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiBinding.h"
+#include "engine/ui/UiEvent.h"
+
+namespace eng {
+
+/// A pressable button. A click (a finger down and up on it within the drag threshold) of an
+/// interactable button runs onClick's listeners, then the scene data's onClickBindings, in order. Put it
+/// on the object of its Image, or on a parent of the graphics that make it up: clicks on them bubble up
+/// to it. Operations for scene data: Press(), SetInteractable(bool).
+class Button : public Selectable {
+    ENG_COMPONENT(Button)
+    /// Calls made by scene data on every click, after the C++ listeners.
+    std::vector<UiBinding> onClickBindings;
+    /// C++ listeners, run on every click.
+    UiEvent<> onClick;
+
+    static void Reflect(TypeBuilder<Button>& b);
+
+    /// Clicks the button from code (as a tap would, if it is interactable).
+    void Press();
+
+    uint32_t HandledPointerEvents() const override;
+    void OnPointerClick(const PointerEventData& e) override;
+};
+
+} // namespace eng

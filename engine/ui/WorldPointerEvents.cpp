@@ -1,0 +1,82 @@
+#include "engine/ui/WorldPointerEvents.h"
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+namespace {
+
+enum class MouseEvent { Down, Drag, Up, Enter, Exit };
+
+void Send(MouseEvent kind, Object* target) {
+    if (!target || !target->ActiveInHierarchy()) return;
+    std::vector<Ref<Component>> components;
+    components.reserve(target->Components().size());
+    for (const auto& c : target->Components()) components.emplace_back(c.get());
+    for (const auto& r : components) {
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        switch (kind) {
+        case MouseEvent::Down: c->OnMouseDown(); break;
+        case MouseEvent::Drag: c->OnMouseDrag(); break;
+        case MouseEvent::Up: c->OnMouseUp(); break;
+        case MouseEvent::Enter: c->OnMouseEnter(); break;
+        case MouseEvent::Exit: c->OnMouseExit(); break;
+        }
+    }
+}
+
+} // namespace
+
+Object* WorldPointerEvents::ObjectAt(World& world, Vec2 screenPoint) {
+    Camera* camera = Camera::MainOf(world);
+    if (!camera) return nullptr;
+    const Vec3 p = camera->ScreenToWorldPoint(screenPoint);
+    Collider2D* c = Physics2D::OverlapPoint(p.XY());
+    return c ? &c->GetObject() : nullptr;
+}
+
+void WorldPointerEvents::Process(World& world, bool overUI) {
+    InputSystem* input = world.FindSys<InputSystem>();
+    if (!input) return;
+    const bool down = input->GetMouseButtonDown();
+    const bool held = input->GetMouseButton();
+    const bool up = input->GetMouseButtonUp();
+    Object* under = (down || held || up) && !overUI ? ObjectAt(world, input->MousePosition()) : nullptr;
+
+    // Hovering lasts while the pointer is on the screen; lifting it leaves.
+    Object* hover = (down || held) && !up ? under : nullptr;
+    if (hover != m_hovered.Get()) {
+        Object* old = m_hovered.Get();
+        m_hovered = Ref<Object>(hover);
+        Send(MouseEvent::Exit, old);
+        Send(MouseEvent::Enter, hover);
+    }
+    if (down) {
+        m_pressed = Ref<Object>(under);
+        m_pressActive = true;
+        Send(MouseEvent::Down, under);
+    } else if (held && m_pressActive) {
+        Send(MouseEvent::Drag, m_pressed.Get());
+    }
+    if (up) {
+        Object* pressed = m_pressActive ? m_pressed.Get() : nullptr;
+        m_pressed.Reset();
+        m_pressActive = false;
+        Send(MouseEvent::Up, pressed);
+    }
+}
+
+void WorldPointerEvents::Reset() {
+    m_pressed.Reset();
+    m_hovered.Reset();
+    m_pressActive = false;
+}
+
+} // namespace eng
