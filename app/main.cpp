@@ -19,6 +19,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/WebClient.h"
 #include "engine/platform/Statistics.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     config.assetsDir = assets;
     config.seed = opt.seed;
     eng::World world(config);
+    eng::EventSystem::Of(world);  // world colliders get pointer events in every scene, with or without a canvas
     Presentation presentation(world, opt);
     if (!presentation.Ok()) {
         WriteStateDump(world, opt.dumpState.empty() ? "/dev/null" : opt.dumpState);
