@@ -8,6 +8,11 @@
  *   artpreview rig OUT.png RIG.md POSES.txt [--scale S]
  *       Puts the mascot together from the part table in RIG.md and draws each pose of POSES.txt side
  *       by side, so the documented pivots and attachment points are checked by eye.
+ *   artpreview grid OUT.png [--cols N] [--scale S] [--crop X,Y,W,H] [--bg RRGGBB] [--no-labels] PNG...
+ *       Lays PNG images (screenshots, other sheets) out in rows of N (default 8), each cropped to the
+ *       rectangle given (pixels of the input), scaled by S and labelled with its file name (without
+ *       ordering prefixes such as "01_" and ".png", underscores shown as spaces). Used to put the
+ *       game's own frames on a contact sheet.
  *
  * Every file is also checked for what the game's rasteriser cannot draw (text, filters, masks, clip
  * paths, style sheets, embedded images, <use>) and for a missing viewBox, width or height. Any such
@@ -518,11 +523,103 @@ static int Rig(const char *out, const char *rigPath, const char *posesPath, floa
     return 0;
 }
 
+/* ---- grid ---- */
+
+static SDL_Surface *LoadPng(const char *path)
+{
+    SDL_Surface *raw = IMG_Load(path);
+    if (!raw) { Problem(path, IMG_GetError()); return NULL; }
+    SDL_Surface *s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) Problem(path, SDL_GetError());
+    return s;
+}
+
+/* The label of an input: its file name without folder, ordering prefixes ("01_") and ".png",
+ * underscores as spaces. */
+static void GridLabel(const char *path, char *out, size_t outSize)
+{
+    const char *name = strrchr(path, '/');
+    name = name ? name + 1 : path;
+    for (;;) {
+        const char *p = name;
+        while (isdigit((unsigned char)*p)) ++p;
+        if (p == name || *p != '_') break;
+        name = p + 1;
+    }
+    snprintf(out, outSize, "%s", name);
+    size_t n = strlen(out);
+    if (n > 4 && strcmp(out + n - 4, ".png") == 0) out[n - 4] = '\0';
+    for (char *c = out; *c; ++c) if (*c == '_') *c = ' ';
+}
+
+static int Grid(const char *out, int cols, float scale, const int *crop, int labels, Uint32 bgRgb,
+                char **files, int nfiles)
+{
+    if (cols < 1) cols = 1;
+    if (cols > MAX_FILES) cols = MAX_FILES;
+    TTF_Font *font = labels ? OpenFont() : NULL;
+    int labelH = font ? TTF_FontLineSkip(font) + 4 : 0;
+    static SDL_Surface *img[MAX_FILES];
+    static SDL_Rect src[MAX_FILES];
+    int colW[MAX_FILES] = {0}, rowH[MAX_FILES] = {0};
+    for (int i = 0; i < nfiles; ++i) {
+        img[i] = LoadPng(files[i]);
+        SDL_Rect r = {0, 0, img[i] ? img[i]->w : 64, img[i] ? img[i]->h : 64};
+        if (crop && img[i]) {
+            r.x = crop[0]; r.y = crop[1]; r.w = crop[2]; r.h = crop[3];
+            if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > img[i]->w || r.y + r.h > img[i]->h) {
+                Problem(files[i], "the crop rectangle lies outside the image");
+                r.x = 0; r.y = 0; r.w = img[i]->w; r.h = img[i]->h;
+            }
+        }
+        src[i] = r;
+        int w = (int)lroundf(r.w * scale), h = (int)lroundf(r.h * scale) + labelH;
+        if (w > colW[i % cols]) colW[i % cols] = w;
+        if (h > rowH[i / cols]) rowH[i / cols] = h;
+    }
+    int rows = (nfiles + cols - 1) / cols;
+    int sheetW = PAD, sheetH = PAD;
+    for (int c = 0; c < cols && c < nfiles; ++c) sheetW += colW[c] + PAD;
+    for (int r = 0; r < rows; ++r) sheetH += rowH[r] + PAD;
+    SDL_Surface *sheet = NewCanvas(sheetW, sheetH, bgRgb, 0);
+    int y = PAD;
+    for (int r = 0; r < rows; ++r) {
+        int x = PAD;
+        for (int c = 0; c < cols && r * cols + c < nfiles; ++c) {
+            int i = r * cols + c;
+            if (img[i]) {
+                /* copy the cropped rectangle out, then draw it scaled */
+                SDL_Surface *part = SDL_CreateRGBSurfaceWithFormat(0, src[i].w, src[i].h, 32, SDL_PIXELFORMAT_RGBA32);
+                SDL_SetSurfaceBlendMode(img[i], SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(img[i], &src[i], part, NULL);
+                DrawAffine(sheet, part, XMul(XTranslate((float)x, (float)y), XScale(scale, scale)));
+                SDL_FreeSurface(part);
+                FrameRect(sheet, x, y, (int)lroundf(src[i].w * scale), (int)lroundf(src[i].h * scale), 0xB9AFA3);
+            }
+            if (font) {
+                char text[256];
+                GridLabel(files[i], text, sizeof text);
+                Label(sheet, font, text, x, y + (int)lroundf(src[i].h * scale) + 3);
+            }
+            SDL_FreeSurface(img[i]);
+            x += colW[c] + PAD;
+        }
+        y += rowH[r] + PAD;
+    }
+    int rc = 0;
+    if (IMG_SavePNG(sheet, out) != 0) { fprintf(stderr, "artpreview: %s: %s\n", out, IMG_GetError()); rc = 1; }
+    SDL_FreeSurface(sheet);
+    if (font) TTF_CloseFont(font);
+    return rc;
+}
+
 static int Usage(void)
 {
     fprintf(stderr,
             "usage: artpreview sheet OUT.png [--scale S] [--width PX] [--bg RRGGBB] DIR...\n"
-            "       artpreview rig OUT.png RIG.md POSES.txt [--scale S]\n");
+            "       artpreview rig OUT.png RIG.md POSES.txt [--scale S]\n"
+            "       artpreview grid OUT.png [--cols N] [--scale S] [--crop X,Y,W,H] [--bg RRGGBB] [--no-labels] PNG...\n");
     return 2;
 }
 
@@ -530,7 +627,7 @@ int main(int argc, char **argv)
 {
     if (argc < 4) return Usage();
     float scale = 1.0f;
-    int width = 2400, bg = 0;
+    int width = 2400, bg = 0, cols = 8, labels = 1, crop[4], hasCrop = 0;
     Uint32 bgRgb = 0;
     char *rest[MAX_FILES];
     int nrest = 0;
@@ -538,6 +635,12 @@ int main(int argc, char **argv)
         if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) scale = strtof(argv[++i], NULL);
         else if (strcmp(argv[i], "--width") == 0 && i + 1 < argc) width = atoi(argv[++i]);
         else if (strcmp(argv[i], "--bg") == 0 && i + 1 < argc) { bg = 1; bgRgb = (Uint32)strtoul(argv[++i], NULL, 16); }
+        else if (strcmp(argv[i], "--cols") == 0 && i + 1 < argc) cols = atoi(argv[++i]);
+        else if (strcmp(argv[i], "--no-labels") == 0) labels = 0;
+        else if (strcmp(argv[i], "--crop") == 0 && i + 1 < argc) {
+            if (sscanf(argv[++i], "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) != 4) return Usage();
+            hasCrop = 1;
+        }
         else if (nrest < MAX_FILES) rest[nrest++] = argv[i];
     }
     if (scale <= 0.0f || scale > 4.0f) return Usage();
@@ -546,6 +649,8 @@ int main(int argc, char **argv)
     int rc;
     if (strcmp(argv[1], "sheet") == 0 && nrest > 0) rc = Sheet(argv[2], scale, width, bg, bgRgb, rest, nrest);
     else if (strcmp(argv[1], "rig") == 0 && nrest == 2) rc = Rig(argv[2], rest[0], rest[1], scale);
+    else if (strcmp(argv[1], "grid") == 0 && nrest > 0)
+        rc = Grid(argv[2], cols, scale, hasCrop ? crop : NULL, labels, bg ? bgRgb : 0xFFF4DE, rest, nrest);
     else rc = Usage();
     IMG_Quit();
     TTF_Quit();
