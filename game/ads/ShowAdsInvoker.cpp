@@ -1,0 +1,3 @@
+#include "game/ads/ShowAdsInvoker.h"
+
+ENG_REGISTER(ShowAdsInvoker);
