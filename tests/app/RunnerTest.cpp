@@ -90,6 +90,20 @@ TEST(Runner, FailingStepEndsTheRunWithItsErrorInTheDump) {
     fs::remove_all(d);
 }
 
+TEST(Runner, TappingTheDemoStarPlaysItsSound) {
+    fs::path d = TempDir("demo");
+    std::ofstream(d / "s.json") << R"([{"frames": 5}, {"tap": {"object": "StarButton"}}, {"frames": 10}])";
+    Result r = RunApp("--headless --scene Demo --data-dir " + d.string() + " --script " + (d / "s.json").string() +
+                      " --dump-state " + (d / "out.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto j = ReadJson(d / "out.json");
+    ASSERT_FALSE(j["audio"].empty()) << j.dump();
+    EXPECT_EQ(j["audio"][0]["action"], "play");
+    EXPECT_EQ(j["audio"][0]["clip"], "按钮");
+    EXPECT_EQ(j["audio"][0]["source"], "StarButton");
+    fs::remove_all(d);
+}
+
 TEST(Runner, StatsPrintsWhatTheDataFolderHolds) {
     fs::path d = TempDir("stats");
     Result empty = RunApp("--stats --data-dir " + d.string());
