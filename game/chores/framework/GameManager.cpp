@@ -1,0 +1,3 @@
+#include "game/chores/framework/GameManager.h"
+
+ENG_REGISTER(GameManager);

@@ -1,0 +1,66 @@
+#pragma once
+#include <string_view>
+
+#include "engine/anim/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/TypeRegistry.h"
+
+/// A thing the child drags onto its place. It follows the pointer and grows a little while held;
+/// trigger markers tagged "Point" ring its slot, and a marker belongs to the item when the seventh
+/// character of both names is the same. Released over at least four of its markers it snaps into
+/// ItemPos, shrinks back and sends "FINISH_ONE_ITEM"; dropped anywhere else it slides home.
+/// The object needs a collider for the pointer and a trigger that meets the markers.
+class MoveItemBase : public eng::Component {
+    ENG_COMPONENT(MoveItemBase)
+    /// Tag of the slot markers.
+    static constexpr const char* kMarkerTag = "Point";
+    /// Matching markers the item must overlap to be on its slot.
+    static constexpr int kMarkersNeeded = 4;
+    /// The pairing character is the seventh of a name.
+    static constexpr size_t kKeyIndex = 6;
+    static constexpr float kGrow = 0.2f;
+    static constexpr float kGrowSeconds = 0.1f;
+    static constexpr float kShrinkSeconds = 0.3f;
+    static constexpr float kHomeSeconds = 0.5f;
+    /// Sorting order of the held item.
+    static constexpr int kHeldOrder = 10;
+
+    /// Offset from the pointer to the item while dragged (x and y).
+    eng::Vec3 Offest;
+    /// The slot the item snaps into.
+    eng::Ref<eng::Object> ItemPos;
+
+    static void Reflect(eng::TypeBuilder<MoveItemBase>& b);
+
+    /// True when the seventh characters (code points) of two names exist and are equal.
+    static bool SameKey(std::string_view a, std::string_view b);
+
+    bool CanMove() const { return IsCanMove; }
+    int MarkerCount() const { return PosCount; }
+    eng::Object* Slot() const { return ItemParent.Get(); }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
+    void OnTriggerEnter2D(eng::Collider2D& other) override;
+    void OnTriggerExit2D(eng::Collider2D& other) override;
+    virtual void Recover();
+    virtual void Complete();
+
+    /// True for a "Point" marker of this item's kind.
+    bool IsMyMarker(const eng::Collider2D& other) const;
+    void SetSortingOrder(int order);
+
+    bool IsTrue = false;
+    bool IsCanMove = false;
+    eng::Vec3 StartPos;
+    eng::Vec3 OriginScale{1, 1, 1};
+    int PosCount = 0;
+    eng::Tween Tweener;
+    eng::Ref<eng::Object> ItemParent;
+    int OriginSortingOrder = 0;
+};
