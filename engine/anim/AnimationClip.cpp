@@ -106,16 +106,9 @@ KeyCurve ParseCurve(const json& key) {
     if (it == key.end() || it->is_null()) return c;
     if (!it->is_string()) throw ParseError("a key's curve is not text");
     const std::string name = it->get<std::string>();
-    if (name == "linear") return c;
-    if (name == "stepped") {
-        c.kind = KeyCurve::Kind::Stepped;
-        return c;
-    }
-    auto ease = Easing::FromName(name);
-    if (!ease) throw ParseError("unknown curve \"" + name + "\"");
-    c.kind = KeyCurve::Kind::Eased;
-    c.ease = *ease;
-    return c;
+    auto curve = KeyCurve::FromName(name);
+    if (!curve) throw ParseError("unknown curve \"" + name + "\"");
+    return *curve;
 }
 
 std::shared_ptr<AnimationClip> ParseClip(const json& j) {

@@ -79,18 +79,10 @@ Color ParseColor(const json& j) {
 }
 
 KeyCurve ParseCurve(const json& key) {
-    KeyCurve c;
     const std::string name = Text(key, "curve", "linear");
-    if (name == "linear") return c;
-    if (name == "stepped") {
-        c.kind = KeyCurve::Kind::Stepped;
-        return c;
-    }
-    auto ease = Easing::FromName(name);
-    if (!ease) throw ParseError("unknown curve \"" + name + "\"");
-    c.kind = KeyCurve::Kind::Eased;
-    c.ease = *ease;
-    return c;
+    auto c = KeyCurve::FromName(name);
+    if (!c) throw ParseError("unknown curve \"" + name + "\"");
+    return *c;
 }
 
 // Seconds of a key: "time" (seconds) or "frame" (at fps).
@@ -285,6 +277,20 @@ std::shared_ptr<ArmatureData> Parse(const json& doc, std::string_view name) {
 }
 
 } // namespace
+
+std::optional<KeyCurve> KeyCurve::FromName(std::string_view name) {
+    KeyCurve c;
+    if (name == "linear") return c;
+    if (name == "stepped") {
+        c.kind = Kind::Stepped;
+        return c;
+    }
+    auto ease = Easing::FromName(name);
+    if (!ease) return std::nullopt;
+    c.kind = Kind::Eased;
+    c.ease = *ease;
+    return c;
+}
 
 float KeyCurve::Apply(float t) const {
     switch (kind) {

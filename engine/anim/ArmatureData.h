@@ -19,6 +19,9 @@ struct KeyCurve {
     Ease ease = Ease::Linear;  ///< for Kind::Eased
     /// Progress between two keys (0..1) after the curve; Stepped holds 0 until the next key.
     float Apply(float t) const;
+    /// The curve of a key's "curve" name: "linear", "stepped" or an ease name ("outBack"); nullopt
+    /// for an unknown name.
+    static std::optional<KeyCurve> FromName(std::string_view name);
 };
 
 /// One key of a timeline: a time in seconds from the start of the animation and a value.
