@@ -9,6 +9,8 @@ class HoldClickCtrl : public eng::Component {
     ENG_COMPONENT(HoldClickCtrl)
     /// The orthographic size at rest, world units.
     static constexpr float kRestSize = 5.3f;
+    /// The closest the hold zoom goes (half the view height, world units).
+    static constexpr float kMinSize = 1.0f;
 
     /// Easing rate of the zoom, 1/s; default 5.
     float Speed = 5;

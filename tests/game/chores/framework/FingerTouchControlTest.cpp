@@ -363,6 +363,18 @@ TEST_F(Steps, HoldZoomClosesTheCameraInAndEasesBack) {
     EXPECT_NEAR(Cam().orthographicSize, 5.3f, 1e-3f);
 }
 
+TEST_F(Steps, ALongHoldStopsZoomingBeforeTheViewFlips) {
+    FingerTouchControl& step = MakeStep({Phase(MoveType::holdClick, 10)});
+    auto* zoom = camera->GetObject().AddComponent<HoldClickCtrl>();
+    zoom->_fingerTouch = &step;
+    Step();
+    Down({0, 0});
+    tw.StepSeconds(8.0f);
+    EXPECT_GE(Cam().orthographicSize, HoldClickCtrl::kMinSize - 1e-3f);
+    EXPECT_NEAR(Cam().orthographicSize, HoldClickCtrl::kMinSize, 0.05f);
+    Up({0, 0});
+}
+
 // A touchable object that records how its releases end.
 class RecordingControl : public ControlBase {
     ENG_COMPONENT(RecordingControl)
