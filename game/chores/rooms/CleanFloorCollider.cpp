@@ -1,0 +1,3 @@
+#include "game/chores/rooms/CleanFloorCollider.h"
+
+ENG_REGISTER_DERIVED(CleanFloorCollider, CleanSpotCounter);
