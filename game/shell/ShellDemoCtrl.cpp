@@ -1,0 +1,20 @@
+#include "game/shell/ShellDemoCtrl.h"
+
+#include "game/core/MessageCenter.h"
+
+ENG_REGISTER(ShellDemoCtrl);
+
+void ShellDemoCtrl::Reflect(eng::TypeBuilder<ShellDemoCtrl>& b) {
+    b.Field("autoKey", &ShellDemoCtrl::autoKey).Field("autoDelay", &ShellDemoCtrl::autoDelay).Op("Celebrate", &ShellDemoCtrl::Celebrate);
+}
+
+void ShellDemoCtrl::Start() {
+    if (!autoKey.empty()) StartSequence(AnnounceLater());
+}
+
+eng::Sequence ShellDemoCtrl::AnnounceLater() {
+    co_await eng::Wait{autoDelay};
+    Celebrate(autoKey);
+}
+
+void ShellDemoCtrl::Celebrate(const std::string& key) { MessageCenter::DispatchMessage("PLAY_GAMEEND_ANIM", MessageEntity(key)); }
