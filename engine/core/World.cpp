@@ -429,7 +429,7 @@ bool World::LoadSceneFromJson(const nlohmann::json& scene, std::string_view name
 }
 
 void World::SwitchScene(const std::string& name, const nlohmann::json& data) {
-    for (auto& s : m_systems) s->OnSceneUnloading(*this);
+    for (System* s : SystemsNow()) s->OnSceneUnloading(*this);
     std::vector<Ref<Object>> old;
     for (const auto& r : m_roots)
         if (!r->m_persistent) old.emplace_back(r.get());
@@ -441,7 +441,7 @@ void World::SwitchScene(const std::string& name, const nlohmann::json& data) {
     std::vector<Ref<Object>> refs(made.begin(), made.end());
     for (auto& r : refs)
         if (Object* o = r.Get()) RefreshActivation(*o);
-    for (auto& s : m_systems) s->OnSceneLoaded(*this);
+    for (System* s : SystemsNow()) s->OnSceneLoaded(*this);
     auto callbacks = sceneLoaded;
     for (auto& cb : callbacks) cb(name);
 }
@@ -455,6 +455,13 @@ void World::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
     m_systems.push_back(std::move(sys));
     std::stable_sort(m_systems.begin(), m_systems.end(),
                      [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+}
+
+std::vector<System*> World::SystemsNow() const {
+    std::vector<System*> out;
+    out.reserve(m_systems.size());
+    for (const auto& s : m_systems) out.push_back(s.get());
+    return out;
 }
 
 void World::RunStarts() {
@@ -481,7 +488,7 @@ void World::Step(float realSeconds) {
     m_time.time += m_time.deltaTime;
 
     // 1. input
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->OnInput(*this);
+    for (System* s : SystemsNow()) s->OnInput(*this);
     // 2. first-frame callbacks
     RunStarts();
     // 3. physics steps
@@ -494,14 +501,14 @@ void World::Step(float realSeconds) {
             Component* c = m_components[i];
             if (c && c->m_started && c->m_live) c->FixedUpdate();
         }
-        for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->OnPhysicsStep(*this, m_time.fixedDeltaTime);
+        for (System* s : SystemsNow()) s->OnPhysicsStep(*this, m_time.fixedDeltaTime);
         m_time.inFixedStep = false;
         m_fixedAccumulator -= m_time.fixedDeltaTime;
         ++steps;
     }
     if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = std::min<double>(m_fixedAccumulator, m_time.fixedDeltaTime);
     // 4. pointer events
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->OnPointerEvents(*this);
+    for (System* s : SystemsNow()) s->OnPointerEvents(*this);
     // 5. frame callbacks
     {
         const size_t n = m_components.size();
@@ -514,7 +521,7 @@ void World::Step(float realSeconds) {
     m_sequences.Tick(*this);
     RunInvokes();
     // 7. tweens and animations
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->OnAnimate(*this, m_time.deltaTime);
+    for (System* s : SystemsNow()) s->OnAnimate(*this, m_time.deltaTime);
     // 8. destroys and scene switches
     CarryOutDestroys();
     if (m_pendingScene && (!m_pendingScene->async || m_pendingScene->async->allowSceneActivation)) {
@@ -531,7 +538,7 @@ void World::Step(float realSeconds) {
         m_componentsDirty = false;
     }
     // 9. rendering
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->OnRender(*this);
+    for (System* s : SystemsNow()) s->OnRender(*this);
 }
 
 } // namespace eng

@@ -187,6 +187,10 @@ public:
 
 private:
     void AddSystem(std::type_index type, std::unique_ptr<System> sys);
+    // The systems as they are now. A phase walks this copy: a system made during the phase (the first
+    // tween, made by a click handler) is sorted into m_systems and would shift the walk onto a system
+    // that has already run, running it twice; it joins from the next phase instead.
+    std::vector<System*> SystemsNow() const;
     void RunStarts();
     void RunInvokes();
     void CarryOutDestroys();
