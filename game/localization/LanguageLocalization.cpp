@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 bool LanguageLocalization::IsChinese = false;
 std::optional<std::map<std::string, std::string>> LanguageLocalization::s_languageDict;
@@ -58,6 +59,11 @@ std::shared_ptr<const eng::Sprite> LanguageLocalization::GetSprite(const std::st
 
 std::shared_ptr<const eng::Sprite> LanguageLocalization::GetImg(const std::string& name) {
     return eng::Sprite::Load(std::string(SpriteFolder()) + "/UI/" + name);
+}
+
+void LanguageLocalization::Show(eng::Image& image, std::shared_ptr<const eng::Sprite> sprite) {
+    if (!sprite) image.color.a = 0;
+    image.SetSprite(std::move(sprite));
 }
 
 void LanguageLocalization::Reset() {

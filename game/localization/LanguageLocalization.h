@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace eng {
+class Image;
 class Sprite;
 }
 
@@ -34,6 +35,9 @@ public:
     static std::shared_ptr<const eng::Sprite> GetImg(const std::string& name);
     /// The language's sprite folder.
     static const char* SpriteFolder() { return IsChinese ? CNSprite : ENGSprite; }
+    /// Puts a localized sprite on an image. An absent sprite makes the image draw nothing (it stays
+    /// hit-testable), where an image without any sprite would draw a plain rectangle.
+    static void Show(eng::Image& image, std::shared_ptr<const eng::Sprite> sprite);
 
     /// Reads the table format: records split by line feeds, empty records skipped, key up to the first
     /// "=", text up to the next "=" (the rest dropped, nothing trimmed). A record without "=" is skipped;

@@ -1,0 +1,127 @@
+// Runs the game from its first scene as a player would: the entrance with its intro cartoon (skipped, or
+// left to end by itself), the start button, the chore selection and the living room; and takes the
+// entrance's pictures in both languages.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+fs::path Scripts() { return fs::path(LH_ASSETS_DIR).parent_path() / "tests/playthrough/scripts"; }
+
+fs::path FreshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("lh-entrance-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs the game in dir from its first scene with a script; returns the dump (null on a failed run).
+json Play(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+    const char* app = std::getenv("LH_APP");
+    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(app ? app : LH_APP_PATH) +
+                            "' --headless --fixed-dt 0.0166667 --data-dir data " + extra + " --script '" +
+                            (Scripts() / script).string() + "' --dump-state dump.json 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    const int status = p ? pclose(p) : -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    std::ifstream in(dir / "dump.json");
+    return json::parse(in, nullptr, false);
+}
+
+std::vector<json> Messages(const json& dump, const std::string& name) {
+    std::vector<json> out;
+    for (const auto& m : dump["messages"])
+        if (m["name"] == name) out.push_back(m);
+    return out;
+}
+
+bool Logged(const json& dump, const std::string& line) {
+    for (const auto& l : dump["log"])
+        if (l.get<std::string>() == line) return true;
+    return false;
+}
+
+void ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(const json& dump) {
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    EXPECT_EQ(dump["scene"], "清洁客厅");
+    EXPECT_EQ(Messages(dump, "ShowMoreGameItem").size(), 1u);
+    EXPECT_EQ(dump["prefs"]["叠被子"], 0);
+    EXPECT_EQ(dump["prefs"]["整理抽屉"], 0);
+    EXPECT_TRUE(Logged(dump, "游戏开始按钮声音"));
+    EXPECT_TRUE(Logged(dump, "关卡选择 清洁客厅"));
+}
+
+TEST(EntrancePlaythrough, SkippingTheCartoonThenStartAndTheLivingRoomButtonEndsInTheLivingRoom) {
+    const fs::path dir = FreshDir("skip");
+    const json dump = Play(dir, "entrance_skip.json");
+    ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
+    const auto shown = Messages(dump, "ShowMoreGameItem");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(shown[0]["frame"].get<int>(), 30) << "the skip ends the cartoon at once";
+    fs::remove_all(dir);
+}
+
+TEST(EntrancePlaythrough, TheCartoonEndsByItselfAndSendsTheSameMessage) {
+    const fs::path dir = FreshDir("noskip");
+    const json dump = Play(dir, "entrance_no_skip.json");
+    ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
+    const auto shown = Messages(dump, "ShowMoreGameItem");
+    ASSERT_EQ(shown.size(), 1u);
+    const int frame = shown[0]["frame"].get<int>();
+    EXPECT_GT(frame, 8 * 60) << "the whole cartoon played";
+    EXPECT_LT(frame, 15 * 60);
+    fs::remove_all(dir);
+}
+
+// The colour at a point of a PNG (x, y from the top-left), as 0xRRGGBB; -1 when unreadable.
+long PixelAt(const fs::path& png, int x, int y) {
+    SDL_Surface* s = IMG_Load(png.c_str());
+    if (!s) return -1;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(s);
+    if (!rgb || x < 0 || y < 0 || x >= rgb->w || y >= rgb->h) {
+        if (rgb) SDL_FreeSurface(rgb);
+        return -1;
+    }
+    const auto* row = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
+    const uint32_t v = reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    SDL_FreeSurface(rgb);
+    return static_cast<long>(v);
+}
+
+TEST(EntrancePlaythrough, TheScreensArePicturedInBothLanguages) {
+    for (const char* lang : {"zh", "en"}) {
+        const fs::path dir = FreshDir(std::string("shots-") + lang);
+        const json dump = Play(dir, "entrance_screenshots.json", std::string("--lang ") + lang);
+        ASSERT_TRUE(dump.is_object());
+        EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+        for (const char* shot : {"cartoon.png", "entrance.png", "selection.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;
+        // The language switch's heading picture (1280 x 720 headless): coral in Chinese, blue in English.
+        const long c = PixelAt(dir / "entrance.png", 1193, 52);
+        ASSERT_GE(c, 0);
+        const int r = static_cast<int>(c >> 16 & 255), b = static_cast<int>(c & 255);
+        if (std::string(lang) == "zh") EXPECT_GT(r, b + 80) << std::hex << c;
+        else EXPECT_GT(b, r + 80) << std::hex << c;
+        fs::remove_all(dir);
+    }
+}
+
+} // namespace
