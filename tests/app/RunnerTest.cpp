@@ -1,40 +1,21 @@
 // Runs the little-helpers executable as a player's tools would.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int code;
-    std::string output;
-};
+using eng::test::RunApp;
+using Result = eng::test::AppResult;
 
-fs::path TempDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("lh-runner-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-Result RunApp(const std::string& args) {
-    const char* app = std::getenv("LH_APP");
-    std::string cmd = std::string(app ? app : LH_APP_PATH) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    int status = p ? pclose(p) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+fs::path TempDir(const std::string& name) { return eng::test::FreshTempDir("runner-" + name); }
 
 nlohmann::json ReadJson(const fs::path& f) {
     std::ifstream in(f);

@@ -5,58 +5,30 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using namespace eng::test;
 
-fs::path Scripts() { return fs::path(LH_ASSETS_DIR).parent_path() / "tests/playthrough/scripts"; }
+fs::path FreshDir(const std::string& name) { return FreshTempDir("entrance-" + name); }
 
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("lh-entrance-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Runs the game in dir from its first scene with a script; returns the dump (null on a failed run).
+// Runs the game in dir from its first scene with a committed script; returns the dump.
 json Play(const fs::path& dir, const std::string& script, const std::string& extra = "") {
-    const char* app = std::getenv("LH_APP");
-    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(app ? app : LH_APP_PATH) +
-                            "' --headless --fixed-dt 0.0166667 --data-dir data " + extra + " --script '" +
-                            (Scripts() / script).string() + "' --dump-state dump.json 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int status = p ? pclose(p) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    std::ifstream in(dir / "dump.json");
-    return json::parse(in, nullptr, false);
+    return PlayGame(dir, "--fixed-dt 0.0166667 " + extra + " --script '" +
+                             (SourcePath("tests/playthrough/scripts") / script).string() + "'");
 }
 
-std::vector<json> Messages(const json& dump, const std::string& name) {
-    std::vector<json> out;
-    for (const auto& m : dump["messages"])
-        if (m["name"] == name) out.push_back(m);
-    return out;
-}
+std::vector<json> Messages(const json& dump, const std::string& name) { return MessagesNamed(dump, name); }
 
-bool Logged(const json& dump, const std::string& line) {
-    for (const auto& l : dump["log"])
-        if (l.get<std::string>() == line) return true;
-    return false;
-}
+bool Logged(const json& dump, const std::string& line) { return CountLogged(dump, line) > 0; }
 
 void ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(const json& dump) {
     ASSERT_TRUE(dump.is_object());

@@ -2,15 +2,13 @@
 // celebration heard to the end, and the way on to the chore selection; a second run counts a second round.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
@@ -19,23 +17,11 @@ namespace fs = std::filesystem;
 nlohmann::json PlayDemo(const fs::path& dir) {
     std::ofstream(dir / "script.json") << R"([{"frames": 5}, {"tap": {"object": "Chore_清洁客厅"}},
         {"until": {"scene": "SceneLoading"}, "timeout": 30}, {"frames": 5}])";
-    const char* app = std::getenv("LH_APP");
-    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(app ? app : LH_APP_PATH) +
-                            "' --headless --scene ShellDemo --fixed-dt 0.02 --data-dir data --script script.json --dump-state dump.json 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int status = p ? pclose(p) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    std::ifstream in(dir / "dump.json");
-    return nlohmann::json::parse(in, nullptr, false);
+    return eng::test::PlayGame(dir, "--scene ShellDemo --fixed-dt 0.02 --script script.json");
 }
 
 TEST(ShellDemoCtrl, AFinishedChoreIsCelebratedWithItsThreeLinesAndLeadsToTheSelection) {
-    const fs::path dir = fs::temp_directory_path() / ("lh-shell-demo-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = eng::test::FreshTempDir("shell-demo");
 
     const auto dump = PlayDemo(dir);
     ASSERT_TRUE(dump.is_object());

@@ -1,38 +1,22 @@
 // Plays the framework sandbox scene through with its input script, as a tester would by hand.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(FrameworkSandbox, PlaysThroughEveryPieceWithItsScript) {
-    const fs::path dir = fs::temp_directory_path() / ("lh-sandbox-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path script = fs::path(LH_ASSETS_DIR).parent_path() / "tests/game/chores/framework/data/sandbox_playthrough.json";
-    const char* app = std::getenv("LH_APP");
+    const fs::path dir = eng::test::FreshTempDir("sandbox");
+    const fs::path script = eng::test::SourcePath("tests/game/chores/framework/data/sandbox_playthrough.json");
     // One physics step per frame, so that the line's presses (read in the physics steps) are all seen.
-    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(app ? app : LH_APP_PATH) +
-                            "' --headless --scene FrameworkSandbox --fixed-dt 0.02 --data-dir data --script '" +
-                            script.string() + "' --dump-state dump.json 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int status = p ? pclose(p) : -1;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-
-    std::ifstream in(dir / "dump.json");
-    const auto dump = nlohmann::json::parse(in, nullptr, false);
+    const auto dump = eng::test::PlayGame(dir, "--scene FrameworkSandbox --fixed-dt 0.02 --script '" + script.string() + "'");
     ASSERT_TRUE(dump.is_object());
     EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
     std::vector<std::string> steps;
