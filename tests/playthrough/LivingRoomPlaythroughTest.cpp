@@ -1,36 +1,22 @@
 // Plays the living room "清洁客厅" through with its input script, then opens it again with the same store.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace eng::test;
 
-fs::path Scripts() { return fs::path(LH_ASSETS_DIR).parent_path() / "tests/playthrough/scripts"; }
-
-// Runs the game in dir on the living room with a script; returns the dump (null on a failed run).
+// Runs the game in dir on the living room with a committed script; returns the dump.
 nlohmann::json Play(const fs::path& dir, const std::string& script) {
-    const char* app = std::getenv("LH_APP");
-    const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(app ? app : LH_APP_PATH) +
-                            "' --headless --scene 清洁客厅 --fixed-dt 0.02 --data-dir data --script '" +
-                            (Scripts() / script).string() + "' --dump-state dump.json 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    const int status = p ? pclose(p) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    std::ifstream in(dir / "dump.json");
-    return nlohmann::json::parse(in, nullptr, false);
+    return PlayGame(dir, "--scene 清洁客厅 --fixed-dt 0.02 --script '" +
+                             (SourcePath("tests/playthrough/scripts") / script).string() + "'");
 }
 
 int Count(const nlohmann::json& lines, const std::string& text) {
@@ -40,9 +26,7 @@ int Count(const nlohmann::json& lines, const std::string& text) {
 }
 
 TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
-    const fs::path dir = fs::temp_directory_path() / ("lh-keting-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshTempDir("keting");
 
     const auto dump = Play(dir, "keting_playthrough.json");
     ASSERT_TRUE(dump.is_object());
@@ -76,9 +60,11 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     EXPECT_EQ(Count(log, "垃圾瓶子"), 3);
     EXPECT_EQ(Count(log, "扫把"), 9);
     EXPECT_EQ(Count(log, "扫把2"), 9);
-    EXPECT_EQ(Count(log, "按钮3"), 3);
+    EXPECT_EQ(Count(log, "按钮3"), 3) << "a tap during the opening does not reach the room";
     EXPECT_EQ(Count(log, "喷雾调整前"), 2) << "one spray sound per hold";
-    for (const char* shot : {"keting-room.png", "keting-rubbish.png", "keting-window-spray.png", "keting-window-wipe.png",
+    // The opening speaks its line before play starts.
+    EXPECT_EQ(CountPlayed(dump, "清洁客厅_开场"), 1);
+    for (const char* shot : {"keting-opening.png", "keting-room.png", "keting-rubbish.png", "keting-window-spray.png", "keting-window-wipe.png",
                              "keting-vacuum.png", "keting-finished.png"})
         EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0, 10000u) << shot;
 

@@ -49,6 +49,9 @@ protected:
     void Load() {
         ASSERT_TRUE(tw->LoadSceneNow("清洁客厅"));
         tw.Step(2);
+        // The opening (a sweep and a spoken line) covers the room until both are over.
+        for (int i = 0; i < 60 * 10 && tw->Find("OpeningAnim"); ++i) tw.Step();
+        ASSERT_EQ(tw->Find("OpeningAnim"), nullptr);
         mgr = tw->FindComponent<KeTingEnter>();
         ASSERT_NE(mgr, nullptr);
     }
