@@ -1,0 +1,90 @@
+// The whole loop as a child plays it: the entrance, the chore selection, the living room played to its end,
+// the celebration with its three lines, and back to the selection; twice, in two runs on one store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using namespace eng::test;
+
+// One round from the first scene: skip the cartoon, start, pick the living room, (pause and go on during
+// its opening), play it with the living room's own script, hear the celebration through, and press the
+// back key in the selection.
+json RoundScript(bool pictures) {
+    std::ifstream in(SourcePath("tests/playthrough/scripts/keting_playthrough.json"));
+    const json room = json::parse(in, nullptr, false);
+    json s = json::array();
+    auto shot = [&](const char* file) {
+        if (pictures) s.push_back({{"screenshot", file}});
+    };
+    s.push_back({{"frames", 10}});
+    s.push_back({{"tap", {{"object", "BtnSkip"}}}});
+    s.push_back({{"wait", 1.5}});
+    s.push_back({{"tap", {{"object", "BtnStart"}}}});
+    s.push_back({{"until", {{"scene", "关卡选择"}}}, {"timeout", 30}});
+    s.push_back({{"wait", 1}});
+    s.push_back({{"tap", {{"object", "BtnLivingRoom"}}}});
+    s.push_back({{"until", {{"scene", "清洁客厅"}}}, {"timeout", 30}});
+    s.push_back({{"wait", 1}});
+    s.push_back({{"tap", {{"object", "PauseButton"}}}});
+    s.push_back({{"wait", 0.8}});
+    shot("pause.png");
+    s.push_back({{"tap", {{"object", "ContinueButton"}}}});
+    for (const auto& step : room)
+        if (!step.contains("screenshot")) s.push_back(step);
+    s.push_back({{"wait", 2.5}});
+    shot("celebration.png");
+    s.push_back({{"until", {{"scene", "关卡选择"}}}, {"timeout", 40}});
+    s.push_back({{"wait", 1}});
+    s.push_back({{"key", "Back"}});
+    s.push_back({{"wait", 0.6}});
+    shot("quit.png");
+    return s;
+}
+
+json PlayRound(const fs::path& dir, bool pictures) {
+    std::ofstream(dir / "round.json") << RoundScript(pictures).dump(1);
+    return PlayGame(dir, "--fixed-dt 0.02 --script round.json");
+}
+
+void ExpectARoundCelebratedAndBackInTheSelection(const json& dump) {
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    EXPECT_EQ(dump["scene"], "关卡选择");
+    const auto ends = MessagesNamed(dump, "PLAY_GAMEEND_ANIM");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["key"], "清洁客厅");
+    for (const char* line : {"清洁客厅1", "清洁客厅2", "清洁客厅3"}) EXPECT_EQ(CountPlayed(dump, line), 1) << line;
+    bool adAsked = false;
+    for (const auto& call : dump["activity"]) adAsked = adAsked || call["method"] == "LoadMyNativeAd";
+    EXPECT_TRUE(adAsked) << "the celebration asks for an ad";
+}
+
+TEST(FullLoop, TwoRoundsFromTheEntranceAreCelebratedAndCounted) {
+    const fs::path dir = FreshTempDir("loop");
+
+    const json first = PlayRound(dir, true);
+    ExpectARoundCelebratedAndBackInTheSelection(first);
+    EXPECT_EQ(first["prefs"]["PlayTimes"], 1);
+    EXPECT_EQ(first["prefs"]["GamePlayTimes"], 1);
+    EXPECT_EQ(first["prefs"]["KeTingFinish"], 1);
+    for (const char* shot : {"pause.png", "celebration.png", "quit.png"})
+        EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0, 10000u) << shot;
+
+    const json second = PlayRound(dir, false);
+    ExpectARoundCelebratedAndBackInTheSelection(second);
+    EXPECT_EQ(second["prefs"]["PlayTimes"], 1);
+    EXPECT_EQ(second["prefs"]["GamePlayTimes"], 2);
+    fs::remove_all(dir);
+}
+
+} // namespace
