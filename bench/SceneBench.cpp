@@ -1,0 +1,90 @@
+// The game's own scenes against the frame budgets: one simulated frame (everything but drawing), one
+// frame drawn off-screen by the software renderer at 1280 x 720, and a scene switch's own work (reading
+// the scene file and building its objects). Each scene is first run for six seconds, so that openings,
+// cartoons and first tweens are under way and every picture has been rasterised once.
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Journal.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A world set up as the headless game sets it up: off-screen drawing on request, recorded sound.
+struct GameWorld {
+    GameWorld() {
+        eng::Log::Clear();
+        eng::Journal::Clear();
+        eng::Screen::Reset();
+        world = std::make_unique<eng::World>();
+        eng::RenderConfig rc;
+        rc.headless = true;
+        render = &world->InstallSys(std::make_unique<eng::RenderSystem>(rc));
+        eng::AudioConfig ac;
+        ac.backend = eng::AudioBackendKind::Recording;
+        world->InstallSys(std::make_unique<eng::AudioSystem>(ac));
+    }
+    // Loads the scene and plays it for seconds; false when it cannot be loaded.
+    bool Open(const std::string& scene, float seconds = 6.0f) {
+        if (!world->LoadSceneNow(scene)) return false;
+        for (float t = 0; t < seconds; t += kFrame) world->Step(kFrame);
+        render->DrawFrame(*world);
+        return true;
+    }
+    std::unique_ptr<eng::World> world;
+    eng::RenderSystem* render = nullptr;
+};
+
+void SceneSimulation(benchmark::State& state, const char* scene) {
+    GameWorld g;
+    if (!g.Open(scene)) return state.SkipWithError("scene did not load");
+    for (auto _ : state) g.world->Step(kFrame);
+    state.counters["objects"] = static_cast<double>(g.world->ObjectCount());
+}
+
+void SceneDraw(benchmark::State& state, const char* scene) {
+    GameWorld g;
+    if (!g.Open(scene)) return state.SkipWithError("scene did not load");
+    for (auto _ : state) g.render->DrawFrame(*g.world);
+    state.counters["drawCalls"] = g.render->LastDrawCalls();
+}
+
+void SceneSwitch(benchmark::State& state, const char* scene) {
+    GameWorld g;
+    if (!g.Open(scene, 0)) return state.SkipWithError("scene did not load");
+    for (auto _ : state) {
+        g.world->LoadSceneNow(scene);
+        g.world->Step(kFrame);
+    }
+}
+
+// From nothing to the first drawn entrance frame, as the game starts.
+void StartToFirstEntranceFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        GameWorld g;
+        if (!g.world->LoadSceneNow("游戏入口")) return state.SkipWithError("scene did not load");
+        g.world->Step(kFrame);
+        g.render->DrawFrame(*g.world);
+    }
+}
+
+#define LH_SCENE_BENCHMARKS(tag, scene)                                                          \
+    BENCHMARK_CAPTURE(SceneSimulation, tag, scene)->Unit(benchmark::kMicrosecond);              \
+    BENCHMARK_CAPTURE(SceneDraw, tag, scene)->Unit(benchmark::kMillisecond);                    \
+    BENCHMARK_CAPTURE(SceneSwitch, tag, scene)->Unit(benchmark::kMillisecond)->Iterations(20)
+
+LH_SCENE_BENCHMARKS(entrance, "游戏入口");
+LH_SCENE_BENCHMARKS(selection, "关卡选择");
+LH_SCENE_BENCHMARKS(living_room, "清洁客厅");
+LH_SCENE_BENCHMARKS(loading, "SceneLoading");
+BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
