@@ -7,15 +7,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "support/LoopbackServer.h"
 
 namespace eng {
 namespace {
@@ -26,139 +21,54 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMiB = 1024 * 1024;
 constexpr std::size_t kStreamLimit = 128 * kMiB;
 
-int ListenOnLoopback(int& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("socket failed");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-        throw std::runtime_error("bind failed");
-    port = ntohs(addr.sin_port);
-    return fd;
-}
+// The paths the loopback server answers, and how much /big-stream has sent.
+struct Paths {
+    std::atomic<std::size_t> streamed{0};
+    int port = 0;
 
-// A small HTTP/1.1 server on 127.0.0.1 (a free port), one thread per connection, answering a fixed set
-// of paths. It counts connections, so a test can show that a refused request never reached it.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        m_listen = ListenOnLoopback(m_port);
-        ::listen(m_listen, 16);
-        m_acceptor = std::thread([this] { AcceptLoop(); });
-    }
-    ~LoopbackServer() {
-        m_stop = true;
-        m_acceptor.join();
-        std::lock_guard lock(m_mutex);
-        for (auto& t : m_workers) t.join();
-        ::close(m_listen);
-    }
-
-    int Port() const { return m_port; }
-    std::string Url(std::string_view path) const {
-        return "http://127.0.0.1:" + std::to_string(m_port) + std::string(path);
-    }
-    int Connections() const { return m_connections; }
-    std::size_t StreamedBytes() const { return m_streamed; }
-
-private:
-    void AcceptLoop() {
-        while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) continue;
-            ++m_connections;
-            std::lock_guard lock(m_mutex);
-            m_workers.emplace_back([this, fd] {
-                Serve(fd);
-                ::close(fd);
-            });
-        }
-    }
-
-    // Waits for the socket to be readable (or writable) while the server runs.
-    bool Wait(int fd, short events) const {
-        while (!m_stop) {
-            pollfd p{fd, events, 0};
-            int n = ::poll(&p, 1, 20);
-            if (n > 0) return true;
-            if (n < 0) return false;
-        }
-        return false;
-    }
-
-    bool Send(int fd, std::string_view data) {
-        while (!data.empty()) {
-            if (!Wait(fd, POLLOUT)) return false;
-            ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            data.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-
-    void Answer(int fd, const char* status, std::string_view body, std::string_view extraHeaders = {}) {
-        std::string head = std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " +
-                           std::to_string(body.size()) + "\r\nConnection: close\r\n" +
-                           std::string(extraHeaders) + "\r\n";
-        if (Send(fd, head)) Send(fd, body);
-    }
-
-    void Serve(int fd) {
-        std::string request;
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            if (!Wait(fd, POLLIN)) return;
-            char buf[4096];
-            ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            request.append(buf, static_cast<std::size_t>(n));
-        }
-        std::size_t start = request.find(' ') + 1;
-        std::string path = request.substr(start, request.find(' ', start) - start);
-
+    void Answer(test::LoopbackServer::Exchange& e) {
+        const std::string& path = e.Path();
         if (path == "/ok") {
-            Answer(fd, "200 OK", "hello from loopback");
+            e.Answer(200, "hello from loopback");
         } else if (path == "/empty") {
-            Answer(fd, "200 OK", "");
+            e.Answer(200, "");
         } else if (path == "/error") {
-            Answer(fd, "500 Internal Server Error", "server broke");
+            e.Answer(500, "server broke");
         } else if (path == "/exact") {
-            Answer(fd, "200 OK", std::string(kMiB, 'a'));
+            e.Answer(200, std::string(kMiB, 'a'));
         } else if (path == "/big-length") {
-            Answer(fd, "200 OK", std::string(kMiB + 1, 'b'));
+            e.Answer(200, std::string(kMiB + 1, 'b'));
         } else if (path == "/big-stream") {
             // No length announced: only counting while reading can stop this one.
-            if (!Send(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
+            if (!e.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")) return;
             std::string chunk(64 * 1024, 'c');
-            while (m_streamed < kStreamLimit && Send(fd, chunk)) m_streamed += chunk.size();
+            while (streamed < kStreamLimit && e.Send(chunk)) streamed += chunk.size();
         } else if (path == "/redirect-ok") {
-            Answer(fd, "302 Found", "", "Location: /ok\r\n");
+            e.Answer(302, "", "Location: /ok\r\n");
         } else if (path == "/redirect-file") {
-            Answer(fd, "302 Found", "", "Location: file:///etc/passwd\r\n");
+            e.Answer(302, "", "Location: file:///etc/passwd\r\n");
         } else if (path == "/redirect-ftp") {
-            Answer(fd, "302 Found", "", "Location: ftp://127.0.0.1:" + std::to_string(m_port) + "/x\r\n");
+            e.Answer(302, "", "Location: ftp://127.0.0.1:" + std::to_string(port) + "/x\r\n");
         } else if (path == "/silent") {
-            // Reads on until the client gives up and closes.
-            char buf[256];
-            while (Wait(fd, POLLIN) && ::recv(fd, buf, sizeof buf, 0) > 0) {}
+            e.ReadUntilClosed();  // until the client gives up and closes
         } else {
-            Answer(fd, "404 Not Found", "no such path");
+            e.Answer(404, "no such path");
         }
     }
+};
 
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_connections{0};
-    std::atomic<std::size_t> m_streamed{0};
-    std::thread m_acceptor;
-    std::mutex m_mutex;
-    std::vector<std::thread> m_workers;
+// The loopback server with those paths.
+class LoopbackServer {
+public:
+    LoopbackServer() : m_server([this](test::LoopbackServer::Exchange& e) { m_paths.Answer(e); }) { m_paths.port = m_server.Port(); }
+    int Port() const { return m_server.Port(); }
+    std::string Url(std::string_view path) const { return m_server.Url(path); }
+    int Connections() const { return m_server.Connections(); }
+    std::size_t StreamedBytes() const { return m_paths.streamed; }
+
+private:
+    Paths m_paths;
+    test::LoopbackServer m_server;
 };
 
 // Starts a request and polls (like the frame loop, every millisecond) until its callback has run.
@@ -263,10 +173,8 @@ TEST(WebClient, ReportsMalformedAddressesAndTimeOuts) {
 }
 
 TEST(WebClient, ReportsARefusedConnection) {
-    int port = 0;
-    ::close(ListenOnLoopback(port)); // a port that nobody listens on
     WebClient client;
-    WebResponse r = Fetch(client, "http://127.0.0.1:" + std::to_string(port) + "/");
+    WebResponse r = Fetch(client, test::LoopbackServer::RefusingUrl("/"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.error.find("onnect"), std::string::npos) << r.error;

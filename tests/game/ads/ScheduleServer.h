@@ -1,15 +1,13 @@
 #pragma once
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-/// A small HTTP/1.1 server on 127.0.0.1 (a free port) for the ad-schedule tests: one thread per
-/// connection, answering the pages set with Serve (404 for others). Counts the requests it received,
-/// so a test can show that none was made.
+#include "support/LoopbackServer.h"
+
+/// The loopback server of the ad-schedule tests: answers the pages set with Serve (404 for others), as
+/// XML, each after its own delay.
 class ScheduleServer {
 public:
     struct Page {
@@ -19,30 +17,21 @@ public:
     };
 
     ScheduleServer();
-    ~ScheduleServer();
-    ScheduleServer(const ScheduleServer&) = delete;
-    ScheduleServer& operator=(const ScheduleServer&) = delete;
 
     /// Answers GET path with page from now on.
     void Serve(const std::string& path, Page page);
     /// "http://127.0.0.1:PORT" + path.
-    std::string Url(const std::string& path) const;
+    std::string Url(const std::string& path) const { return m_server.Url(path); }
     /// Requests received so far (any path).
-    int Requests() const { return m_requests; }
+    int Requests() const { return m_server.Requests(); }
 
     /// An address on loopback where nobody listens (a connection is refused).
-    static std::string RefusingUrl(const std::string& path);
+    static std::string RefusingUrl(const std::string& path) { return eng::test::LoopbackServer::RefusingUrl(path); }
 
 private:
-    void AcceptLoop();
-    void Handle(int fd);
+    void Answer(eng::test::LoopbackServer::Exchange& exchange);
 
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_requests{0};
-    std::thread m_acceptor;
     std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
-    std::vector<std::thread> m_workers;
+    eng::test::LoopbackServer m_server;  // last: stopped first, while the pages still exist
 };
