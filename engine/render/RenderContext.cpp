@@ -81,6 +81,10 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                            std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
         ++m_drawCalls;
         if (!mirrored && std::fabs(angle) < 0.01) {
+            // A fully opaque picture drawn untinted covers what is under it: copy it without blending
+            // (full-screen backgrounds cost several times less so in software).
+            const bool copy = texture.Opaque() && Channel(tint.a) == 255;
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             if (std::fabs(w - src.w) < 1.0f && std::fabs(h - src.h) < 1.0f) {
                 // Same size as the source: snap to whole pixels so the blit copies without scaling.
                 const SDL_Rect dst{static_cast<int>(std::lround(centre.x - src.w * 0.5f)),
@@ -90,6 +94,7 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
                 SDL_RenderCopyF(m_renderer, tex, &src, &dst);
             }
+            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
         }
         // Whole pixels, so a turned copy (software renderers) lands exactly where the direct blit would.

@@ -13,7 +13,7 @@ namespace eng {
 class Texture {
 public:
     /// Takes ownership of sdl; rendererAlive is the renderer's liveness token.
-    Texture(SDL_Texture* sdl, int width, int height, std::weak_ptr<void> rendererAlive);
+    Texture(SDL_Texture* sdl, int width, int height, std::weak_ptr<void> rendererAlive, bool opaque = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -29,6 +29,8 @@ public:
     uint64_t Id() const { return m_id; }
     /// Bytes of pixel memory (4 per pixel), for the cache budget.
     size_t Bytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
+    /// True when every pixel is fully opaque, so an untinted, unturned copy needs no blending.
+    bool Opaque() const { return m_opaque; }
 
 private:
     SDL_Texture* m_sdl;
@@ -36,6 +38,7 @@ private:
     int m_height;
     std::weak_ptr<void> m_alive;
     uint64_t m_id;
+    bool m_opaque;
 };
 
 } // namespace eng

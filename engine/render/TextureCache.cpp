@@ -46,6 +46,24 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     return c;
 }
 
+// True when no pixel of the surface lets anything through: no alpha channel, or every alpha 255.
+bool FullyOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & 0xFF000000u) != 0xFF000000u) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive)
@@ -122,7 +140,7 @@ std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // smooth edges when rotated or stretched
-    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive);
+    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, FullyOpaque(surface));
 }
 
 const Texture* TextureCache::Get(const std::filesystem::path& file, int width, int height) {

@@ -127,6 +127,44 @@ TEST_F(SpriteRendererTest, TintAndPivotMoveAndColourThePicture) {
     EXPECT_EQ(ColourAt({640 - 30, 360 - 30}), 'k');
 }
 
+// Fully opaque pictures are copied without blending; pictures with see-through parts, and opaque
+// ones faded by their tint, still blend over what is under them, also right after the same picture
+// was copied untinted in the same frame.
+TEST_F(SpriteRendererTest, OpaquePicturesCoverWhatIsUnderAndTheRestStillBlends) {
+    struct Case {
+        const char* name;
+        const char* right;  // colour of the picture's right half
+        float alpha;        // the tint's alpha
+        char expect;        // at the right half's centre: 'r' red, 'b' the blue beneath, 'm' a mix
+    };
+    const Case cases[] = {
+        {"opaque", "#FF0000", 1.0f, 'r'},
+        {"see-through right half", "none", 1.0f, 'b'},
+        {"opaque, faded by its tint", "#FF0000", 0.5f, 'm'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world = std::make_unique<World>();
+        render = &world->InstallSys(std::make_unique<RenderSystem>(RenderConfig{}));
+        Add("Blue", Svg("blue", 600, 300, "#0000FF"), {0, 0, 0})->sortingOrder = 0;
+        const auto file = Svg(std::string("picture-") + c.right + std::to_string(c.alpha), 120, 120, "#FF0000", c.right);
+        Add("Untinted", file, {-4, 0, 0})->sortingOrder = 1;  // the same texture, copied first
+        SpriteRenderer* sr = Add("Picture", file, {0, 0, 0});
+        sr->sortingOrder = 2;
+        sr->color.a = c.alpha;
+        render->DrawFrame(*world);
+        const Vec2 at{640 + 30, 360};
+        if (c.expect == 'm') {
+            const Color px = render->PixelAt(at);
+            EXPECT_GT(px.r, 0.3f);
+            EXPECT_GT(px.b, 0.3f);
+        } else {
+            EXPECT_EQ(ColourAt(at), c.expect);
+        }
+        EXPECT_EQ(ColourAt({640 - 30, 360}), c.alpha < 1 ? '?' : 'r');
+    }
+}
+
 struct SortCase {
     const char* name;
     int layerA, orderA;
