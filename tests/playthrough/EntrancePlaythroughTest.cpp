@@ -26,26 +26,22 @@ json Play(const fs::path& dir, const std::string& script, const std::string& ext
                              (SourcePath("tests/playthrough/scripts") / script).string() + "'");
 }
 
-std::vector<json> Messages(const json& dump, const std::string& name) { return MessagesNamed(dump, name); }
-
-bool Logged(const json& dump, const std::string& line) { return CountLogged(dump, line) > 0; }
-
 void ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(const json& dump) {
     ASSERT_TRUE(dump.is_object());
     EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
     EXPECT_EQ(dump["scene"], "清洁客厅");
-    EXPECT_EQ(Messages(dump, "ShowMoreGameItem").size(), 1u);
+    EXPECT_EQ(MessagesNamed(dump, "ShowMoreGameItem").size(), 1u);
     EXPECT_EQ(dump["prefs"]["叠被子"], 0);
     EXPECT_EQ(dump["prefs"]["整理抽屉"], 0);
-    EXPECT_TRUE(Logged(dump, "游戏开始按钮声音"));
-    EXPECT_TRUE(Logged(dump, "关卡选择 清洁客厅"));
+    EXPECT_GT(CountLogged(dump, "游戏开始按钮声音"), 0);
+    EXPECT_GT(CountLogged(dump, "关卡选择 清洁客厅"), 0);
 }
 
 TEST(EntrancePlaythrough, SkippingTheCartoonThenStartAndTheLivingRoomButtonEndsInTheLivingRoom) {
     const fs::path dir = FreshDir("skip");
     const json dump = Play(dir, "entrance_skip.json");
     ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
-    const auto shown = Messages(dump, "ShowMoreGameItem");
+    const auto shown = MessagesNamed(dump, "ShowMoreGameItem");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_LT(shown[0]["frame"].get<int>(), 30) << "the skip ends the cartoon at once";
     fs::remove_all(dir);
@@ -55,7 +51,7 @@ TEST(EntrancePlaythrough, TheCartoonEndsByItselfAndSendsTheSameMessage) {
     const fs::path dir = FreshDir("noskip");
     const json dump = Play(dir, "entrance_no_skip.json");
     ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
-    const auto shown = Messages(dump, "ShowMoreGameItem");
+    const auto shown = MessagesNamed(dump, "ShowMoreGameItem");
     ASSERT_EQ(shown.size(), 1u);
     const int frame = shown[0]["frame"].get<int>();
     EXPECT_GT(frame, 8 * 60) << "the whole cartoon played";

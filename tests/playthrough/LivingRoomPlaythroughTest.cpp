@@ -19,12 +19,6 @@ nlohmann::json Play(const fs::path& dir, const std::string& script) {
                              (SourcePath("tests/playthrough/scripts") / script).string() + "'");
 }
 
-int Count(const nlohmann::json& lines, const std::string& text) {
-    int n = 0;
-    for (const auto& l : lines) n += l.get<std::string>() == text;
-    return n;
-}
-
 TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     const fs::path dir = FreshTempDir("keting");
 
@@ -55,13 +49,12 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     EXPECT_EQ(dump["prefs"]["KeTingFinish"], 1);
     // Every effect the room plays, each time it should: four paper pieces, three bottles, nine wipes,
     // nine spots vacuumed, three button presses.
-    const auto& log = dump["log"];
-    EXPECT_EQ(Count(log, "垃圾纸巾"), 4);
-    EXPECT_EQ(Count(log, "垃圾瓶子"), 3);
-    EXPECT_EQ(Count(log, "扫把"), 9);
-    EXPECT_EQ(Count(log, "扫把2"), 9);
-    EXPECT_EQ(Count(log, "按钮3"), 3) << "a tap during the opening does not reach the room";
-    EXPECT_EQ(Count(log, "喷雾调整前"), 2) << "one spray sound per hold";
+    EXPECT_EQ(CountLogged(dump, "垃圾纸巾"), 4);
+    EXPECT_EQ(CountLogged(dump, "垃圾瓶子"), 3);
+    EXPECT_EQ(CountLogged(dump, "扫把"), 9);
+    EXPECT_EQ(CountLogged(dump, "扫把2"), 9);
+    EXPECT_EQ(CountLogged(dump, "按钮3"), 3) << "a tap during the opening does not reach the room";
+    EXPECT_EQ(CountLogged(dump, "喷雾调整前"), 2) << "one spray sound per hold";
     // The opening speaks its line before play starts.
     EXPECT_EQ(CountPlayed(dump, "清洁客厅_开场"), 1);
     for (const char* shot : {"keting-opening.png", "keting-room.png", "keting-rubbish.png", "keting-window-spray.png", "keting-window-wipe.png",
@@ -71,7 +64,7 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     // The same store again: the buttons wear the finished badge, and the room can be played again.
     const auto again = Play(dir, "keting_again.json");
     ASSERT_TRUE(again.is_object());
-    EXPECT_EQ(Count(again["log"], "客厅已完成过: 按钮换成 Sprites/shared/chore_badge_done"), 1);
+    EXPECT_EQ(CountLogged(again, "客厅已完成过: 按钮换成 Sprites/shared/chore_badge_done"), 1);
     EXPECT_EQ(again["prefs"]["KeTingFinish"], 1);
     EXPECT_TRUE(again["errors"].empty()) << again["errors"].dump();
     fs::remove_all(dir);

@@ -58,9 +58,9 @@ struct Paths {
 };
 
 // The loopback server with those paths.
-class LoopbackServer {
+class PathServer {
 public:
-    LoopbackServer() : m_server([this](test::LoopbackServer::Exchange& e) { m_paths.Answer(e); }) { m_paths.port = m_server.Port(); }
+    PathServer() : m_server([this](test::LoopbackServer::Exchange& e) { m_paths.Answer(e); }) { m_paths.port = m_server.Port(); }
     int Port() const { return m_server.Port(); }
     std::string Url(std::string_view path) const { return m_server.Url(path); }
     int Connections() const { return m_server.Connections(); }
@@ -109,7 +109,7 @@ TEST(WebClient, FetchesFromALoopbackServer) {
         {"/redirect-file", false, 302, 0, "", "disabled"},
         {"/redirect-ftp", false, 302, 0, "", "disabled"},
     };
-    LoopbackServer server;
+    PathServer server;
     WebClient client;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -132,7 +132,7 @@ TEST(WebClient, FetchesFromALoopbackServer) {
 }
 
 TEST(WebClient, RefusesOtherSchemesWithoutConnecting) {
-    LoopbackServer server;
+    PathServer server;
     std::string port = std::to_string(server.Port());
     WebClient client;
     const std::string urls[] = {"file:///etc/passwd", "ftp://127.0.0.1:" + port + "/x", "dict://127.0.0.1:" + port + "/d",
@@ -181,7 +181,7 @@ TEST(WebClient, ReportsARefusedConnection) {
 }
 
 TEST(WebClient, GivesUpAfterTheTimeOut) {
-    LoopbackServer server;
+    PathServer server;
     WebClient client;
     auto start = Clock::now();
     WebResponse r = Fetch(client, server.Url("/silent"), 0.3);
@@ -193,7 +193,7 @@ TEST(WebClient, GivesUpAfterTheTimeOut) {
 }
 
 TEST(WebClient, NeverBlocksAndCancelDropsTheCallback) {
-    LoopbackServer server;
+    PathServer server;
     WebClient client;
     bool called = false;
     auto start = Clock::now();
@@ -209,7 +209,7 @@ TEST(WebClient, NeverBlocksAndCancelDropsTheCallback) {
 }
 
 TEST(WebClient, CallbacksMayStartAndCancelRequests) {
-    LoopbackServer server;
+    PathServer server;
     WebClient client;
     std::vector<std::string> order;
     WebClient::RequestId second = 0;
