@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
 #include "engine/core/World.h"
+#include "engine/io/BuildPaths.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     eng::RunSettings::Get().headless = opt.headless;
     eng::RunSettings::Get().languageOverride = opt.lang;
 
-    std::filesystem::path assets = opt.assets.empty() ? std::filesystem::path(LH_ASSETS_DIR) : std::filesystem::path(opt.assets);
-    eng::Resources::SetRoots({assets, LH_GEN_ASSETS_DIR});
+    std::filesystem::path assets = opt.assets.empty() ? eng::BuiltAssetsDir() : std::filesystem::path(opt.assets);
+    eng::Resources::SetRoots({assets, eng::BuiltGenAssetsDir()});
     if (!opt.dataDir.empty()) eng::DataFolders::SetUserData(opt.dataDir);
     eng::KeyValueStore::Main().Open(eng::DataFolders::UserData() / "prefs.db");
     eng::Statistics::Main().Open(eng::DataFolders::UserData() / "stats.db");

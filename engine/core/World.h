@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
+#include "engine/io/BuildPaths.h"
 
 namespace eng {
 
@@ -42,7 +43,7 @@ struct AsyncLoad {
 
 /// What a World starts with.
 struct WorldConfig {
-    std::filesystem::path assetsDir = LH_ASSETS_DIR;  ///< where scenes/ and templates/ are read
+    std::filesystem::path assetsDir = BuiltAssetsDir();  ///< where scenes/ and templates/ are read
     uint64_t seed = 1;
 };
 

@@ -8,13 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-
-#ifndef LH_ASSETS_DIR
-#define LH_ASSETS_DIR "assets"
-#endif
-#ifndef LH_GEN_ASSETS_DIR
-#define LH_GEN_ASSETS_DIR "gen-assets"
-#endif
+#include "engine/io/BuildPaths.h"
 
 namespace eng {
 namespace {
@@ -25,7 +19,7 @@ constexpr std::array<std::string_view, 6> kTextExtensions{".txt", ".json", ".tsv
 constexpr std::array<std::string_view, 1> kExactName{""};
 
 struct ResourceState {
-    std::vector<fs::path> roots{fs::path(LH_ASSETS_DIR), fs::path(LH_GEN_ASSETS_DIR)};
+    std::vector<fs::path> roots{BuiltAssetsDir(), BuiltGenAssetsDir()};
     // Paths already logged, so that a resource asked for every frame logs one line, not thousands.
     std::set<std::string, std::less<>> logged;
 };

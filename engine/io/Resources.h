@@ -23,7 +23,7 @@ public:
     /// Replaces the root folders, searched in the given order. Also forgets which paths have been logged
     /// as missing, so that a lookup under the new roots logs again.
     static void SetRoots(std::vector<std::filesystem::path> roots);
-    /// The root folders in search order. Until SetRoots is called: LH_ASSETS_DIR, then LH_GEN_ASSETS_DIR.
+    /// The root folders in search order. Until SetRoots is called: BuiltAssetsDir(), then BuiltGenAssetsDir().
     static const std::vector<std::filesystem::path>& Roots();
 
     /// The file of a resource: in the first root that has one, the first of `extensions` (each with its

@@ -17,14 +17,13 @@
 #include <vector>
 
 #include "AssetReferences.h"
+#include "AssetFolders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace assetcheck;
 
-const fs::path kAssets = LH_ASSETS_DIR;
-const fs::path kGen = LH_GEN_ASSETS_DIR;
 const fs::path kRoot = kAssets.parent_path();
 
 Roots TreeRoots() { return {kAssets, kGen, kRoot / "tools" / "music"}; }

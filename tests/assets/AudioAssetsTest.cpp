@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "AssetFolders.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGen = LH_GEN_ASSETS_DIR;
-const fs::path kAssets = LH_ASSETS_DIR;
 const fs::path kVoiceScript = kAssets.parent_path() / "tools" / "voices.sh";
 
 // Clips the game plays by a fixed name; the tables must keep them.

@@ -21,9 +21,8 @@ using namespace eng::test;
 fs::path FreshDir(const std::string& name) { return FreshTempDir("entrance-" + name); }
 
 // Runs the game in dir from its first scene with a committed script; returns the dump.
-json Play(const fs::path& dir, const std::string& script, const std::string& extra = "") {
-    return PlayGame(dir, "--fixed-dt 0.0166667 " + extra + " --script '" +
-                             (SourcePath("tests/playthrough/scripts") / script).string() + "'");
+json PlayFromTheStart(const fs::path& dir, const std::string& script, const std::string& extra = "") {
+    return PlayScript(dir, script, "--fixed-dt 0.0166667 " + extra);
 }
 
 void ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(const json& dump) {
@@ -39,7 +38,7 @@ void ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(const json& dump) {
 
 TEST(EntrancePlaythrough, SkippingTheCartoonThenStartAndTheLivingRoomButtonEndsInTheLivingRoom) {
     const fs::path dir = FreshDir("skip");
-    const json dump = Play(dir, "entrance_skip.json");
+    const json dump = PlayFromTheStart(dir, "entrance_skip.json");
     ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
     const auto shown = MessagesNamed(dump, "ShowMoreGameItem");
     ASSERT_EQ(shown.size(), 1u);
@@ -49,7 +48,7 @@ TEST(EntrancePlaythrough, SkippingTheCartoonThenStartAndTheLivingRoomButtonEndsI
 
 TEST(EntrancePlaythrough, TheCartoonEndsByItselfAndSendsTheSameMessage) {
     const fs::path dir = FreshDir("noskip");
-    const json dump = Play(dir, "entrance_no_skip.json");
+    const json dump = PlayFromTheStart(dir, "entrance_no_skip.json");
     ExpectEndsInTheLivingRoomWithTheTidyUpMarksCleared(dump);
     const auto shown = MessagesNamed(dump, "ShowMoreGameItem");
     ASSERT_EQ(shown.size(), 1u);
@@ -78,7 +77,7 @@ long PixelAt(const fs::path& png, int x, int y) {
 TEST(EntrancePlaythrough, TheScreensArePicturedInBothLanguages) {
     for (const char* lang : {"zh", "en"}) {
         const fs::path dir = FreshDir(std::string("shots-") + lang);
-        const json dump = Play(dir, "entrance_screenshots.json", std::string("--lang ") + lang);
+        const json dump = PlayFromTheStart(dir, "entrance_screenshots.json", std::string("--lang ") + lang);
         ASSERT_TRUE(dump.is_object());
         EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
         for (const char* shot : {"cartoon.png", "entrance.png", "selection.png"}) EXPECT_TRUE(fs::exists(dir / shot)) << shot;

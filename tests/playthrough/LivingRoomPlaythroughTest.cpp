@@ -14,15 +14,14 @@ namespace fs = std::filesystem;
 using namespace eng::test;
 
 // Runs the game in dir on the living room with a committed script; returns the dump.
-nlohmann::json Play(const fs::path& dir, const std::string& script) {
-    return PlayGame(dir, "--scene 清洁客厅 --fixed-dt 0.02 --script '" +
-                             (SourcePath("tests/playthrough/scripts") / script).string() + "'");
+nlohmann::json PlayLivingRoom(const fs::path& dir, const std::string& script) {
+    return PlayScript(dir, script, "--scene 清洁客厅 --fixed-dt 0.02");
 }
 
 TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     const fs::path dir = FreshTempDir("keting");
 
-    const auto dump = Play(dir, "keting_playthrough.json");
+    const auto dump = PlayLivingRoom(dir, "keting_playthrough.json");
     ASSERT_TRUE(dump.is_object());
     EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
     int finished = 0, rubbish = 0, ends = 0;
@@ -62,7 +61,7 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
         EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0, 10000u) << shot;
 
     // The same store again: the buttons wear the finished badge, and the room can be played again.
-    const auto again = Play(dir, "keting_again.json");
+    const auto again = PlayLivingRoom(dir, "keting_again.json");
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(CountLogged(again, "客厅已完成过: 按钮换成 Sprites/shared/chore_badge_done"), 1);
     EXPECT_EQ(again["prefs"]["KeTingFinish"], 1);

@@ -1,5 +1,7 @@
 #include "support/GameRun.h"
 
+#include "engine/io/BuildPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,13 +43,17 @@ fs::path FreshTempDir(const std::string& name) {
     return dir;
 }
 
-fs::path SourcePath(const std::string& relative) { return fs::path(LH_ASSETS_DIR).parent_path() / relative; }
+fs::path SourcePath(const std::string& relative) { return eng::BuiltAssetsDir().parent_path() / relative; }
 
 nlohmann::json PlayGame(const fs::path& dir, const std::string& args) {
     const AppResult r = RunApp("--headless --data-dir data --dump-state dump.json " + args, dir);
     EXPECT_EQ(r.code, 0) << r.output;
     std::ifstream in(dir / "dump.json");
     return nlohmann::json::parse(in, nullptr, false);
+}
+
+nlohmann::json PlayScript(const fs::path& dir, const std::string& script, const std::string& args) {
+    return PlayGame(dir, args + " --script " + Quoted((SourcePath("tests/playthrough/scripts") / script).string()));
 }
 
 std::vector<nlohmann::json> MessagesNamed(const nlohmann::json& dump, const std::string& name) {

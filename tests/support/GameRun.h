@@ -26,6 +26,9 @@ std::filesystem::path SourcePath(const std::string& relative);
 /// (a failed expectation shows the output otherwise) and returns the dump; null when there is none.
 nlohmann::json PlayGame(const std::filesystem::path& dir, const std::string& args);
 
+/// PlayGame with a committed script of tests/playthrough/scripts, after args.
+nlohmann::json PlayScript(const std::filesystem::path& dir, const std::string& script, const std::string& args);
+
 /// The dump's bus messages named name, in order.
 std::vector<nlohmann::json> MessagesNamed(const nlohmann::json& dump, const std::string& name);
 

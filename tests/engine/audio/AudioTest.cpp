@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
+#include "support/GameRun.h"
 
 namespace eng {
 namespace {
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WavLength,
 
 TEST_F(AudioTest, OggLengthComesFromTheLastPageSamplePosition) {
     // tone.ogg: 0.75 s of 22050 Hz Vorbis, 16538 samples (as written by sox).
-    auto clip = AudioClip::FromFile(fs::path(__FILE__).parent_path() / "data" / "tone.ogg");
+    auto clip = AudioClip::FromFile(eng::test::SourcePath("tests/engine/audio/data/tone.ogg"));
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->SampleRate(), 22050);
     EXPECT_EQ(clip->Frames(), 16538);
@@ -123,7 +124,7 @@ TEST_F(AudioTest, NotASoundFileIsAbsent) {
 
 TEST_F(AudioTest, LoadFolderFindsEveryClipByResourcePath) {
     WriteWav(m_dir / "Audio" / "Voices" / "你好.wav", 8000, 1, 16, 800);
-    fs::copy_file(fs::path(__FILE__).parent_path() / "data" / "tone.ogg", m_dir / "Audio" / "Voices" / "tone.ogg");
+    fs::copy_file(eng::test::SourcePath("tests/engine/audio/data/tone.ogg"), m_dir / "Audio" / "Voices" / "tone.ogg");
     std::ofstream(m_dir / "Audio" / "Voices" / "notes.txt") << "not audio";
     auto clips = AudioClip::LoadFolder("Audio/Voices");
     ASSERT_EQ(clips.size(), 2u);

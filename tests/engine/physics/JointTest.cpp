@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
+#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
 
-constexpr float kFrame = 0.02f;
 
 float Distance(Object& a, Vec2 b) { return Vec2::Distance(a.GetTransform().Position().XY(), b); }
 

@@ -7,11 +7,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
 
-constexpr float kFrame = 0.02f;
 
 void StepFrames(World& world, int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kFrame);

@@ -14,11 +14,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
 
-constexpr float kFrame = 0.02f;
 
 const char* kScene = R"({
   "objects": [

@@ -6,12 +6,12 @@
 #include "PhysicsTestKit.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
 
 using Events = std::vector<std::string>;
-constexpr float kFrame = 0.02f;
 
 TEST(Trigger, KinematicToolMovedOverStaticTriggerEntersOnceAndExitsWhenItLeaves) {
     World world;

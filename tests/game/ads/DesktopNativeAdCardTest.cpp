@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/wait.h>
 
 #include "AdFixture.h"
 #include "engine/core/Screen.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/DesktopNativeAdCard.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -149,17 +149,8 @@ TEST(DesktopNativeAdCard, GatingRegistersTheStandInOnceAndItsShowsReachTheCard) 
 }
 
 TEST(DesktopNativeAdCard, HeadlessRunOfTheDemoSceneShowsTheCardAtTheBreak) {
-    const fs::path dir = fs::temp_directory_path() / ("lh-adbreak-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const char* app = std::getenv("LH_APP");
-    const std::string cmd = std::string(app ? app : LH_APP_PATH) + " --headless --scene AdBreakDemo --frames 90 --data-dir " +
-                            dir.string() + " --dump-state " + (dir / "dump.json").string() + " --screenshot " +
-                            (dir / "shot.png").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-    std::ifstream in(dir / "dump.json");
-    const auto dump = nlohmann::json::parse(in, nullptr, false);
+    const fs::path dir = eng::test::FreshTempDir("adbreak");
+    const auto dump = eng::test::PlayGame(dir, "--scene AdBreakDemo --frames 90 --screenshot shot.png");
     ASSERT_TRUE(dump.is_object());
     std::vector<std::string> methods;
     for (const auto& a : dump["activity"]) methods.push_back(a["method"]);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/io/BuildPaths.h"
 #include "game/promotion/ConfigManagerByJson.h"
 #include "game/promotion/SpreadUIData.h"
 
@@ -23,7 +24,7 @@ struct JsonResources : ::testing::Test {
         eng::Log::Clear();
     }
     ~JsonResources() override {
-        eng::Resources::SetRoots({LH_ASSETS_DIR, LH_GEN_ASSETS_DIR});
+        eng::Resources::SetRoots({eng::BuiltAssetsDir(), eng::BuiltGenAssetsDir()});
         fs::remove_all(root);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(root / "Config" / (name + ".json")) << text; }

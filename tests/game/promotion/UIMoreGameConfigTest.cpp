@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/io/BuildPaths.h"
 #include "engine/render/Sprite.h"
 #include "game/promotion/ConfigManagerByJson.h"
 #include "game/promotion/SpreadUIData.h"
@@ -69,7 +70,7 @@ TEST(UIMoreGameConfig, AMalformedChannelFileIsReportedOnceAndLeavesTheListEmpty)
         EXPECT_TRUE(config->SpreadUIList().empty());
         EXPECT_EQ(eng::Log::Errors().size(), errors);
     }
-    eng::Resources::SetRoots({LH_ASSETS_DIR, LH_GEN_ASSETS_DIR});
+    eng::Resources::SetRoots({eng::BuiltAssetsDir(), eng::BuiltGenAssetsDir()});
     fs::remove_all(root);
 }
 

@@ -7,6 +7,7 @@
 
 #include "LevelShellFixture.h"
 #include "engine/io/Resources.h"
+#include "engine/io/BuildPaths.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -122,10 +123,10 @@ struct EmptyChannel : QuitDialog {
     EmptyChannel() {
         fs::create_directories(root / "Config/Oppo");
         std::ofstream(root / "Config/Oppo/SpreadUIConfig.json") << R"({"SpreadUIList": []})";
-        eng::Resources::SetRoots({root, LH_ASSETS_DIR, LH_GEN_ASSETS_DIR});
+        eng::Resources::SetRoots({root, eng::BuiltAssetsDir(), eng::BuiltGenAssetsDir()});
     }
     ~EmptyChannel() override {
-        eng::Resources::SetRoots({LH_ASSETS_DIR, LH_GEN_ASSETS_DIR});
+        eng::Resources::SetRoots({eng::BuiltAssetsDir(), eng::BuiltGenAssetsDir()});
         fs::remove_all(root);
     }
 };

@@ -1,0 +1,13 @@
+#pragma once
+#include <filesystem>
+
+namespace eng {
+
+/// The source tree's assets folder of the build that made this binary (scenes, templates, sprites).
+/// Only BuildPaths.cpp sees the build's absolute paths, so no other object file depends on where the
+/// checkout lies (the compiler cache can then serve two clones of the same commit).
+std::filesystem::path BuiltAssetsDir();
+/// The folder the build wrote its generated assets to (voices, effects, music).
+std::filesystem::path BuiltGenAssetsDir();
+
+} // namespace eng
