@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Compile through ccache when it is installed (tools/setup.sh installs it); CCACHE=OFF to build without.
+CCACHE ?= ON
 # clang: g++ 12 destroys the temporaries of a co_await expression twice when a suspended sequence is
 # stopped (a stopped wait would free its condition twice); clang gets it right.
 COMPILERS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -12,7 +14,7 @@ setup:
 	@tools/setup.sh
 
 build: setup
-	@cmake -S . -B $(BUILD) -G Ninja $(COMPILERS) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
+	@cmake -S . -B $(BUILD) -G Ninja $(COMPILERS) -DLH_CCACHE=$(CCACHE) $(CMAKE_FLAGS) > $(BUILD).configure.log 2>&1 || (cat $(BUILD).configure.log; exit 1)
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
