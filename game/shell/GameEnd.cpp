@@ -12,7 +12,6 @@
 ENG_REGISTER(GameEnd);
 
 namespace {
-constexpr const char* kMessage = "PLAY_GAMEEND_ANIM";
 }
 
 void GameEnd::Reflect(eng::TypeBuilder<GameEnd>& b) {
@@ -30,13 +29,7 @@ void GameEnd::Awake() {
     }
     s_instance = eng::Ref<GameEnd>(this);
     GetWorld().MarkPersistent(GetObject());
-    MessageCenter::AddMsgListener(kMessage, {this, &GameEnd::OnPlayGameEndAnim});
-    m_listening = true;
-}
-
-void GameEnd::OnDestroy() {
-    if (m_listening) MessageCenter::RemoveMsgListener(kMessage, {this, &GameEnd::OnPlayGameEndAnim});
-    m_listening = false;
+    m_onPlay = MessageCenter::AddMsgListener(Msg::kPlayGameEndAnim, {this, &GameEnd::OnPlayGameEndAnim});
 }
 
 int GameEnd::LevelIndex(const std::string& key) {

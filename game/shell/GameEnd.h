@@ -5,7 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
-#include "game/core/MessageEntity.h"
+#include "game/core/MessageCenter.h"
 
 /// Shows the celebration screen of a finished chore on "PLAY_GAMEEND_ANIM": a copy of that chore's
 /// template under its own object, tinted at random, with the chore's three spoken lines. Lives for the
@@ -27,7 +27,6 @@ class GameEnd : public eng::Component {
 
     static void Reflect(eng::TypeBuilder<GameEnd>& b);
     void Awake() override;
-    void OnDestroy() override;
 
     /// The one GameEnd of the run, or nullptr.
     static GameEnd* Instance() { return s_instance.Get(); }
@@ -38,6 +37,6 @@ class GameEnd : public eng::Component {
     void OnPlayGameEndAnim(const MessageEntity* me);
 
 private:
-    bool m_listening = false;
+    MessageCenter::Subscription m_onPlay;
     inline static eng::Ref<GameEnd> s_instance;
 };

@@ -17,4 +17,4 @@ eng::Sequence ShellDemoCtrl::AnnounceLater() {
     Celebrate(autoKey);
 }
 
-void ShellDemoCtrl::Celebrate(const std::string& key) { MessageCenter::DispatchMessage("PLAY_GAMEEND_ANIM", MessageEntity(key)); }
+void ShellDemoCtrl::Celebrate(const std::string& key) { MessageCenter::DispatchMessage(Msg::kPlayGameEndAnim, MessageEntity(key)); }

@@ -60,5 +60,5 @@ void UICartoonMgr::EndCartoon() {
     GetObject().SetActive(false);
     for (const auto& o : {_tgCanvas, _xyCanvas, _startCanvas})
         if (o) o->SetActive(true);
-    MessageCenter::DispatchMessage("ShowMoreGameItem", nullptr);
+    MessageCenter::DispatchMessage(Msg::kShowMoreGameItem, nullptr);
 }

@@ -173,7 +173,7 @@ void FingerTouchControl::EndStep() {
                                                 }
                                                 eng::Log::Info("步骤结束音效");
                                                 PlayEffect(audio);
-                                                MessageCenter::DispatchMessage("NEXT_STEP", MessageEntity(name));
+                                                MessageCenter::DispatchMessage(Msg::kNextStep, MessageEntity(name));
                                                 eng::Log::Info("LevelFinished");
                                                 FingerTouchControl* step = self.Get();
                                                 if (step && step->m_destroyAfterClosing)
@@ -182,10 +182,10 @@ void FingerTouchControl::EndStep() {
             closingPending = true;
         } else {
             eng::Log::Info("IsLevelFinished: no armature to play, step announced at once");
-            MessageCenter::DispatchMessage("NEXT_STEP", MessageEntity(StepName));
+            MessageCenter::DispatchMessage(Msg::kNextStep, MessageEntity(StepName));
         }
     } else {
-        MessageCenter::DispatchMessage("NEXT_STEP", MessageEntity(StepName));
+        MessageCenter::DispatchMessage(Msg::kNextStep, MessageEntity(StepName));
     }
     if (IsCloseTips) {
         Tips_Touch::Instance()->Close();

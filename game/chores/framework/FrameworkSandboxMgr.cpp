@@ -19,13 +19,11 @@ void FrameworkSandboxMgr::Reflect(eng::TypeBuilder<FrameworkSandboxMgr>& b) {
 }
 
 void FrameworkSandboxMgr::Awake() {
-    MessageCenter::AddMsgListener("NEXT_STEP", {this, &FrameworkSandboxMgr::OnNextStep});
-    MessageCenter::AddMsgListener("FINISH_ONE_ITEM", {this, &FrameworkSandboxMgr::OnItemPlaced});
+    m_onNextStep = MessageCenter::AddMsgListener(Msg::kNextStep, {this, &FrameworkSandboxMgr::OnNextStep});
+    m_onItemPlaced = MessageCenter::AddMsgListener(Msg::kFinishOneItem, {this, &FrameworkSandboxMgr::OnItemPlaced});
 }
 
 void FrameworkSandboxMgr::OnDestroy() {
-    MessageCenter::RemoveMsgListener("NEXT_STEP", {this, &FrameworkSandboxMgr::OnNextStep});
-    MessageCenter::RemoveMsgListener("FINISH_ONE_ITEM", {this, &FrameworkSandboxMgr::OnItemPlaced});
     if (Brush) {
         Brush->onStartDraw.Remove(m_brushToken);
         Brush->onEndDraw.Remove(m_endToken);
@@ -78,5 +76,5 @@ void FrameworkSandboxMgr::CheckAllDone() {
     if (m_finished || m_steps < static_cast<int>(Steps.size()) || m_items < static_cast<int>(Items.size())) return;
     m_finished = true;
     eng::Log::Info("sandbox: all done");
-    MessageCenter::DispatchMessage("FINISH_LEVEL", nullptr);
+    MessageCenter::DispatchMessage(Msg::kFinishLevel, nullptr);
 }

@@ -8,7 +8,7 @@
 #include "game/chores/framework/DrawMask.h"
 #include "game/chores/framework/FingerTouchControl.h"
 #include "game/chores/framework/MoveItemBase.h"
-#include "game/core/MessageEntity.h"
+#include "game/core/MessageCenter.h"
 
 /// The manager of the framework sandbox scene, where every touch-step piece can be tried by hand: it
 /// puts an arrow over each draggable item and slides the finger from the first one to its slot,
@@ -48,4 +48,6 @@ private:
     int m_endToken = 0;
     size_t m_stampsBefore = 0;
     CreateLine::LineState m_lineState = CreateLine::LineState::disable;
+    MessageCenter::Subscription m_onNextStep;
+    MessageCenter::Subscription m_onItemPlaced;
 };

@@ -117,5 +117,5 @@ void MoveItemBase::Recover() {
 
 void MoveItemBase::Complete() {
     SetSortingOrder(OriginSortingOrder);
-    MessageCenter::DispatchMessage("FINISH_ONE_ITEM", MessageEntity(std::nullopt, &GetObject()));
+    MessageCenter::DispatchMessage(Msg::kFinishOneItem, MessageEntity(std::nullopt, &GetObject()));
 }

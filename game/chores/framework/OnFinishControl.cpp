@@ -9,10 +9,8 @@ ENG_REGISTER(OnFinishControl);
 
 void OnFinishControl::Reflect(eng::TypeBuilder<OnFinishControl>& b) { b.Field("_particles", &OnFinishControl::_particles); }
 
-void OnFinishControl::Awake() { MessageCenter::AddMsgListener("FINISH_LEVEL", {this, &OnFinishControl::OnFinishLevel}); }
-
-void OnFinishControl::OnDestroy() {
-    MessageCenter::RemoveMsgListener("FINISH_LEVEL", {this, &OnFinishControl::OnFinishLevel});
+void OnFinishControl::Awake() {
+    m_onFinish = MessageCenter::AddMsgListener(Msg::kFinishLevel, {this, &OnFinishControl::OnFinishLevel});
 }
 
 void OnFinishControl::OnFinishLevel(const MessageEntity* msg) {

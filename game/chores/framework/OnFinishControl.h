@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/core/MessageEntity.h"
+#include "game/core/MessageCenter.h"
 
 /// The sparkle of a finished level: on every "FINISH_LEVEL" it plays, one second later, the sound
 /// "闪亮1" and the particle system the message names (Value[0]; the first one when the message comes
@@ -17,7 +17,9 @@ class OnFinishControl : public eng::Component {
 
     static void Reflect(eng::TypeBuilder<OnFinishControl>& b);
     void Awake() override;
-    void OnDestroy() override;
 
     void OnFinishLevel(const MessageEntity* msg);
+
+private:
+    MessageCenter::Subscription m_onFinish;
 };

@@ -6,9 +6,7 @@ ENG_REGISTER(CaBoLi);
 
 void CaBoLi::Reflect(eng::TypeBuilder<CaBoLi>& b) { b.Field("_xiangPiCa", &CaBoLi::_xiangPiCa); }
 
-void CaBoLi::Awake() { MessageCenter::AddMsgListener("喷完清洁剂", {this, &CaBoLi::OnSprayDone}); }
-
-void CaBoLi::OnDestroy() { MessageCenter::RemoveMsgListener("喷完清洁剂", {this, &CaBoLi::OnSprayDone}); }
+void CaBoLi::Awake() { m_onSprayDone = MessageCenter::AddMsgListener(Msg::kSprayDone, {this, &CaBoLi::OnSprayDone}); }
 
 void CaBoLi::OnSprayDone(const MessageEntity*) {
     if (_xiangPiCa) _xiangPiCa->SetActive(true);

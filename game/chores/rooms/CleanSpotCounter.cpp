@@ -23,9 +23,9 @@ void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {
     if (ColCount > 0 || m_finished) return;
     m_finished = true;
     brushOver = true;
-    MessageCenter::DispatchMessage("FINISH_LEVEL", MessageEntity(std::nullopt, 1));
+    MessageCenter::DispatchMessage(Msg::kFinishLevel, MessageEntity(std::nullopt, 1));
     if (_goTarget) GetWorld().Destroy(*_goTarget, kRemoveDelay);
-    MessageCenter::DispatchMessage("返回客厅", nullptr);
+    MessageCenter::DispatchMessage(Msg::kBackToLivingRoom, nullptr);
 }
 
 void CleanSpotCounter::Update() {

@@ -40,8 +40,8 @@ void KeTingEnter::Reflect(eng::TypeBuilder<KeTingEnter>& b) {
 }
 
 void KeTingEnter::Awake() {
-    MessageCenter::AddMsgListener("返回客厅", {this, &KeTingEnter::OnBackKeTing});
-    MessageCenter::AddMsgListener("捡垃圾", {this, &KeTingEnter::OnPickLaJi});
+    m_onBack = MessageCenter::AddMsgListener(Msg::kBackToLivingRoom, {this, &KeTingEnter::OnBackKeTing});
+    m_onPick = MessageCenter::AddMsgListener(Msg::kPickedRubbish, {this, &KeTingEnter::OnPickLaJi});
     if (eng::Object* parent = GetWorld().Find(kRubbishParent)) {
         for (MoveItemLaJi* item : parent->GetComponentsInChildren<MoveItemLaJi>()) {
             item->SetEnabled(false);
@@ -50,11 +50,6 @@ void KeTingEnter::Awake() {
     } else {
         eng::Log::Info(std::string("找不到") + kRubbishParent);
     }
-}
-
-void KeTingEnter::OnDestroy() {
-    MessageCenter::RemoveMsgListener("返回客厅", {this, &KeTingEnter::OnBackKeTing});
-    MessageCenter::RemoveMsgListener("捡垃圾", {this, &KeTingEnter::OnPickLaJi});
 }
 
 void KeTingEnter::Start() {
@@ -151,7 +146,7 @@ void KeTingEnter::OnClickChuangHu() {
 void KeTingEnter::OnPickLaJi(const MessageEntity*) {
     ++_count;
     if (_count != kRubbishCount) return;
-    MessageCenter::DispatchMessage("FINISH_LEVEL", MessageEntity(std::nullopt, 1));
+    MessageCenter::DispatchMessage(Msg::kFinishLevel, MessageEntity(std::nullopt, 1));
     if (_LaJiObj) GetWorld().Destroy(*_LaJiObj, kDestroyRubbishDelay);
     BackToRoom();
 }
@@ -170,7 +165,7 @@ void KeTingEnter::BackToRoom() {
         if (!self->_isXiChen && self->_btnLaJi && self->_btnXiChen)
             self->_btnXiChen->GetObject().SetActive(!self->_btnLaJi->GetObject().ActiveSelf());
         if (self->_score >= 3) {
-            MessageCenter::DispatchMessage("PLAY_GAMEEND_ANIM", MessageEntity(std::string("清洁客厅")));
+            MessageCenter::DispatchMessage(Msg::kPlayGameEndAnim, MessageEntity(std::string("清洁客厅")));
             eng::KeyValueStore::Main().SetInt(kFinishKey, 1);
         }
     });

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/chores/rooms/MoveItemLaJi.h"
-#include "game/core/MessageEntity.h"
+#include "game/core/MessageCenter.h"
 
 /// The living room "清洁客厅": the room seen whole with one "!" button per sub-chore (rubbish,
 /// vacuuming, window). A press zooms the camera onto that corner and opens its pieces; each finished
@@ -46,7 +46,6 @@ class KeTingEnter : public eng::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void OnClickLaJi();
     void OnClickXiChen();
@@ -77,4 +76,6 @@ private:
     bool _isMove = false;
     int _count = 0;
     int _score = 0;
+    MessageCenter::Subscription m_onBack;
+    MessageCenter::Subscription m_onPick;
 };

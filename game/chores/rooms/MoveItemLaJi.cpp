@@ -46,7 +46,7 @@ void MoveItemLaJi::OnTriggerEnter2D(eng::Collider2D& other) {
     Tweener = eng::Tweens::DOMove(GetTransform(), target, kFlySeconds);
     eng::Tweens::DOScale(GetTransform(), 0.0f, kVanishSeconds);
     if (auto* sprite = GetObject().GetComponent<eng::SpriteRenderer>()) eng::Tweens::DOFade(*sprite, 0.0f, kVanishSeconds);
-    MessageCenter::DispatchMessage("捡垃圾", nullptr);
+    MessageCenter::DispatchMessage(Msg::kPickedRubbish, nullptr);
 }
 
 void MoveItemLaJi::OnMouseUp() {

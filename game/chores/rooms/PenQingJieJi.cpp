@@ -35,7 +35,7 @@ void PenQingJieJi::OnMouseDrag() {
     }
     if (_qingJieYe) _qingJieYe->SetActive(true);
     GetObject().SetActive(false);
-    WaitToDoSomething::Instance()->WaitForTimeToDo(kWiperDelay, [] { MessageCenter::DispatchMessage("喷完清洁剂", nullptr); });
+    WaitToDoSomething::Instance()->WaitForTimeToDo(kWiperDelay, [] { MessageCenter::DispatchMessage(Msg::kSprayDone, nullptr); });
 }
 
 void PenQingJieJi::OnMouseUp() {

@@ -22,6 +22,10 @@ ENG_REGISTER(Listener);
 
 struct Bus : ::testing::Test {
     eng::test::TestWorld tw;
+    std::vector<MessageCenter::Subscription> subs;
+    void Listen(const std::string& name, const MessageCenter::DelMessageDelivery& h) {
+        subs.push_back(MessageCenter::AddMsgListener(name, h));
+    }
     void SetUp() override { MessageCenter::ClearMsgListener(); }
     void TearDown() override { MessageCenter::ClearMsgListener(); }
     Listener* Make(const std::string& name) { return tw.Create(name).AddComponent<Listener>(); }
@@ -30,9 +34,9 @@ struct Bus : ::testing::Test {
 TEST_F(Bus, HandlersRunInOrderAndTwiceWhenAddedTwice) {
     Listener* a = Make("a");
     Listener* b = Make("b");
-    MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
-    MessageCenter::AddMsgListener("M", {b, &Listener::OnB});
-    MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
+    Listen("M", {a, &Listener::OnA});
+    Listen("M", {b, &Listener::OnB});
+    Listen("M", {a, &Listener::OnA});
     MessageEntity e(std::string("k"));
     MessageCenter::DispatchMessage("M", e);
     EXPECT_EQ(a->heard, (std::vector<std::string>{"k", "k"}));
@@ -43,7 +47,7 @@ TEST_F(Bus, HandlersRunInOrderAndTwiceWhenAddedTwice) {
 
 TEST_F(Bus, RemovalNeedsTheSameNameAndCreatesNoEntry) {
     Listener* a = Make("a");
-    MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
+    Listen("M", {a, &Listener::OnA});
     MessageCenter::RemoveMsgListener("Other", {a, &Listener::OnA});
     MessageCenter::RemoveMsgListener("M", {a, &Listener::OnB});
     MessageCenter::DispatchMessage("M", nullptr);
@@ -55,8 +59,8 @@ TEST_F(Bus, AHandlerRemovingItselfCompletesAndTheOthersStillRun) {
     Listener* a = Make("a");
     Listener* b = Make("b");
     a->removeSelfFrom = "M";
-    MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
-    MessageCenter::AddMsgListener("M", {b, &Listener::OnB});
+    Listen("M", {a, &Listener::OnA});
+    Listen("M", {b, &Listener::OnB});
     MessageCenter::DispatchMessage("M", nullptr);
     MessageCenter::DispatchMessage("M", nullptr);
     EXPECT_EQ(a->heard.size(), 1u);
@@ -77,13 +81,53 @@ TEST_F(Bus, DispatchWithNobodyListeningDoesNothingButIsJournalled) {
 TEST_F(Bus, DestroyedReceiverIsSkippedInsteadOfCalled) {
     Listener* a = Make("a");
     Listener* b = Make("b");
-    MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
-    MessageCenter::AddMsgListener("M", {b, &Listener::OnB});
+    Listen("M", {a, &Listener::OnA});
+    Listen("M", {b, &Listener::OnB});
     tw->Destroy(a->GetObject());
     tw.Step();
     MessageCenter::DispatchMessage("M", nullptr);
     EXPECT_EQ(b->heard.size(), 1u);
     EXPECT_EQ(MessageCenter::ListenerCount("M"), 1u);
+}
+
+// A component that subscribes in Awake and never unsubscribes by hand.
+class Subscriber : public eng::Component {
+    ENG_COMPONENT(Subscriber)
+    int heard = 0;
+    void Awake() override { m_sub = MessageCenter::AddMsgListener("M", {this, &Subscriber::On}); }
+    void On(const MessageEntity*) { ++heard; }
+
+private:
+    MessageCenter::Subscription m_sub;
+};
+ENG_REGISTER(Subscriber);
+
+TEST_F(Bus, ASubscriptionEndsWithItsComponentAndTakesOnlyItsOwnRegistration) {
+    auto* gone = tw.Create("gone").AddComponent<Subscriber>();
+    auto* kept = tw.Create("kept").AddComponent<Subscriber>();
+    tw.Step();
+    EXPECT_EQ(MessageCenter::ListenerCount("M"), 2u);
+    tw->Destroy(gone->GetObject());
+    tw.Step();
+    EXPECT_EQ(MessageCenter::ListenerCount("M"), 1u) << "the destroyed component's registration is gone";
+    MessageCenter::DispatchMessage("M", nullptr);
+    EXPECT_EQ(kept->heard, 1);
+}
+
+TEST_F(Bus, DisconnectRemovesOneRegistrationOfAHandlerAddedTwice) {
+    Listener* a = Make("a");
+    auto first = MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
+    auto second = MessageCenter::AddMsgListener("M", {a, &Listener::OnA});
+    first.Disconnect();
+    first.Disconnect();
+    EXPECT_FALSE(first.Connected());
+    EXPECT_TRUE(second.Connected());
+    MessageCenter::DispatchMessage("M", nullptr);
+    EXPECT_EQ(a->heard.size(), 1u);
+    MessageCenter::Subscription moved = std::move(second);
+    EXPECT_TRUE(moved.Connected()) << "a moved subscription keeps the registration";
+    MessageCenter::ClearMsgListener();
+    EXPECT_FALSE(moved.Connected());
 }
 
 TEST(MessageEntityTest, NoValuesMeansAbsentNotEmpty) {
