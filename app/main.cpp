@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
 #include "engine/core/World.h"
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"

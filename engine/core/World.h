@@ -15,7 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 
 namespace eng {
 

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 
 /// The source tree's assets folder and the build's generated-assets folder, as the asset tests read them.
 inline const std::filesystem::path kAssets = eng::BuiltAssetsDir();

@@ -1,6 +1,6 @@
 #include "support/GameRun.h"
 
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/render/Sprite.h"
 #include "game/promotion/ConfigManagerByJson.h"
 #include "game/promotion/SpreadUIData.h"

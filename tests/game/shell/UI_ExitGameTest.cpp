@@ -7,7 +7,7 @@
 
 #include "LevelShellFixture.h"
 #include "engine/io/Resources.h"
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,4 @@
-#include "engine/io/BuildPaths.h"
+#include "engine/core/BuildPaths.h"
 
 #ifndef LH_ASSETS_DIR
 #define LH_ASSETS_DIR "assets"
