@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     int exitCode = started ? 0 : 1;
 
     const bool fixed = opt.fixedDt.has_value() || opt.headless;
+    eng::RunSettings::Get().fixedFrames = fixed;
     const float fixedDt = opt.fixedDt.value_or(1.0f / 60.0f);
     int64_t frameLimit = opt.frames.value_or(opt.headless && !script ? 60 : -1);
     auto last = std::chrono::steady_clock::now();

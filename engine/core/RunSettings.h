@@ -9,6 +9,9 @@ struct RunSettings {
     std::string languageOverride;
     /// No window, no audio device.
     bool headless = false;
+    /// Every frame lasts the same time (--fixed-dt, or headless): clocks that game code reads as the wall
+    /// clock follow the frames, so a scripted run behaves the same every time.
+    bool fixedFrames = false;
 
     static RunSettings& Get() {
         static RunSettings s;

@@ -98,7 +98,7 @@ void UI_ShowAd::HideNative() { eng::ActivityBridge::Current().Call("HideAllAds")
 // ---- schedule ----
 
 std::optional<UI_ShowAd::TimePoint> UI_ShowAd::CutOff() const {
-    auto cutOff = UtcClock::Parse(strDateTime);
+    auto cutOff = WallClock::Parse(strDateTime);
     if (!cutOff) {
         if (strDateTime.empty()) Log::Info("没有设置时间戳，不读取广告时间表");
         else Log::Warning("时间戳无法解析：" + strDateTime);
@@ -209,7 +209,7 @@ void UI_ShowAd::InitDelayOnline() {
         isShowInterstitial = false;
         Log::Info(message + " 详情：" + detail);
     };
-    const auto cutOff = UtcClock::Parse(strDateTime);
+    const auto cutOff = WallClock::Parse(strDateTime);
     if (!cutOff) {
         fail("时间戳无法解析：" + strDateTime, "strDateTime");
     } else if (*cutOff <= clock.Now()) {

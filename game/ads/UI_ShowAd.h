@@ -8,7 +8,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/io/WebRequest.h"
 #include "game/ads/ScheduleReader.h"
-#include "game/ads/UtcClock.h"
+#include "game/ads/WallClock.h"
 #include "game/core/Singleton.h"
 
 /// Decides whether an ad asked for at a break really shows. Three gates: the build switch isShowNative,
@@ -18,7 +18,7 @@
 /// ("LoadMyNativeAd", "ShowMyNativeAd", "HideAllAds"). Kept across scene loads.
 class UI_ShowAd : public Singleton<UI_ShowAd> {
     ENG_COMPONENT(UI_ShowAd)
-    using TimePoint = UtcClock::TimePoint;
+    using TimePoint = WallClock::TimePoint;
 
     /// Minimum time between two displays, in seconds.
     static constexpr float kShowInterval = 30;
@@ -26,7 +26,7 @@ class UI_ShowAd : public Singleton<UI_ShowAd> {
     static constexpr double kScheduleTimeoutSeconds = 1500;
 
     // Settings of the build, set in the scene.
-    /// Cut-off date of the schedule (UTC, see UtcClock::Parse); empty: the schedule is never read.
+    /// Cut-off date of the schedule (UTC, see WallClock::Parse); empty: the schedule is never read.
     std::string strDateTime;
     /// Address of the schedule document (http or https, path "/delayforall.xml"); empty for none.
     std::string delayURL;
@@ -46,7 +46,7 @@ class UI_ShowAd : public Singleton<UI_ShowAd> {
     /// When the last ad was displayed; TimePoint::min() until the first display.
     TimePoint lastTimeInterval = TimePoint::min();
     /// The clock of the cut-off date and the interval (tests set "now" through it).
-    UtcClock clock;
+    WallClock clock;
 
     static void Reflect(eng::TypeBuilder<UI_ShowAd>& b);
     void Awake() override;

@@ -32,12 +32,12 @@ private:
 
 /// A world with a UI_ShowAd whose clock stands at `now`, a mini-game entry, and a schedule server.
 struct AdFixture {
-    using TimePoint = UtcClock::TimePoint;
+    using TimePoint = WallClock::TimePoint;
 
     ActivityScope activity{std::make_unique<SilentActivity>()};
     eng::test::TestWorld tw;
     ScheduleServer server;
-    TimePoint now = *UtcClock::Parse("2024-06-01 12:00:00");
+    TimePoint now = *WallClock::Parse("2024-06-01 12:00:00");
     eng::Object* miniGame = nullptr;
     UI_ShowAd* ad = nullptr;
 

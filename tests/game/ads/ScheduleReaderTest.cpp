@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "AdFixture.h"
 #include "game/ads/ScheduleReader.h"
-#include "game/ads/UtcClock.h"
+#include "engine/core/RunSettings.h"
+#include "game/ads/WallClock.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -14,11 +19,30 @@ std::string OldApp(const std::string& name, const std::string& platform, const s
     return "<app><name>" + name + "</name><plaform name=\"" + platform + "\">" + decision + "</plaform></app>";
 }
 
-TEST(UtcClock, ParsesCommonDateFormsAsUtc) {
-    const auto day = UtcClock::TimePoint(sys_days(2024y / July / 1));
+// Sets the TZ variable for one test and puts the old value back.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz) {
+        if (const char* old = std::getenv("TZ")) m_old = old;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_old) ::setenv("TZ", m_old->c_str(), 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+TEST(WallClock, ParsesCommonDateForms) {
+    const ScopedTimeZone utc("UTC0");
+    const auto day = WallClock::TimePoint(sys_days(2024y / July / 1));
     struct Case {
         const char* text;
-        std::optional<UtcClock::TimePoint> at;
+        std::optional<WallClock::TimePoint> at;
     };
     const Case cases[] = {
         {"2024-07-01", day},
@@ -27,7 +51,7 @@ TEST(UtcClock, ParsesCommonDateFormsAsUtc) {
         {"2024-07-01 08:30", day + 8h + 30min},
         {"2024-07-01T08:30:15", day + 8h + 30min + 15s},
         {"2024-07-01 8:30:15Z", day + 8h + 30min + 15s},
-        {"2024-02-29", UtcClock::TimePoint(sys_days(2024y / February / 29))},
+        {"2024-02-29", WallClock::TimePoint(sys_days(2024y / February / 29))},
         {"2023-02-29", std::nullopt},
         {"2024-07-01 24:00", std::nullopt},
         {"2024-07-01 08:61", std::nullopt},
@@ -37,10 +61,39 @@ TEST(UtcClock, ParsesCommonDateFormsAsUtc) {
         {"24-07-01", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(UtcClock::Parse(c.text), c.at) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(WallClock::Parse(c.text), c.at) << c.text;
     // "Never" dates lie past what a nanosecond clock holds.
-    EXPECT_GT(*UtcClock::Parse("9999-12-31"), *UtcClock::Parse("2262-04-12"));
-    EXPECT_GT(*UtcClock::Parse("9999-12-31"), UtcClock().Now());
+    EXPECT_GT(*WallClock::Parse("9999-12-31"), *WallClock::Parse("2262-04-12"));
+    EXPECT_GT(*WallClock::Parse("9999-12-31"), WallClock().Now());
+}
+
+TEST(WallClock, ReadsDatesAsLocalTimeUnlessMarkedUtc) {
+    const auto noonUtc = WallClock::TimePoint(sys_days(2024y / July / 1)) + 12h;
+    {
+        const ScopedTimeZone beijing("CST-8");
+        EXPECT_EQ(WallClock::Parse("2024-07-01 20:00"), noonUtc) << "20:00 in UTC+8 is noon UTC";
+        EXPECT_EQ(WallClock::Parse("2024-07-01 12:00Z"), noonUtc);
+    }
+    {
+        const ScopedTimeZone newYork("EST5EDT,M3.2.0,M11.1.0");
+        EXPECT_EQ(WallClock::Parse("2024-07-01 08:00"), noonUtc) << "summer time: UTC-4";
+        EXPECT_EQ(WallClock::Parse("2024-01-01 07:00"), WallClock::TimePoint(sys_days(2024y / January / 1)) + 12h)
+            << "winter time: UTC-5";
+    }
+}
+
+TEST(WallClock, FollowsTheFramesInARunOfFixedFrames) {
+    eng::test::TestWorld tw;
+    eng::RunSettings::Get().fixedFrames = true;
+    WallClock clock;
+    const auto before = clock.Now();
+    tw.Step(120, 1.0f / 60.0f);
+    const auto after = clock.Now();
+    tw.Step(60, 1.0f / 60.0f);
+    const auto later = clock.Now();
+    eng::RunSettings::Get().fixedFrames = false;
+    EXPECT_NEAR(static_cast<double>((after - before).count()), 2000.0, 2.0) << "two seconds of frames, however fast they ran";
+    EXPECT_NEAR(static_cast<double>((later - after).count()), 1000.0, 2.0);
 }
 
 TEST(ScheduleReader, ReadsBothFormsInDocumentOrder) {

@@ -225,7 +225,7 @@ TEST(UI_ShowAdGating, TwoBreaksTenSecondsApartShowOneAdAndLoadTwo) {
 
 TEST(UI_ShowAdGating, FirstDisplayIsNeverHeldBack) {
     // Any "now", even the clock's epoch, is long after "never".
-    for (UtcClock::TimePoint now : {UtcClock::TimePoint{}, *UtcClock::Parse("2024-06-01"), *UtcClock::Parse("9999-12-31 23:59:59")}) {
+    for (WallClock::TimePoint now : {WallClock::TimePoint{}, *WallClock::Parse("2024-06-01"), *WallClock::Parse("9999-12-31 23:59:59")}) {
         AdFixture f;
         f.ad->strDateTime = "";
         f.now = now;

@@ -1,6 +1,10 @@
-#include "game/ads/UtcClock.h"
+#include "game/ads/WallClock.h"
 
 #include <cctype>
+#include <ctime>
+
+#include "engine/core/RunSettings.h"
+#include "engine/core/World.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ std::string_view Trim(std::string_view s) {
 
 } // namespace
 
-std::optional<UtcClock::TimePoint> UtcClock::Parse(std::string_view text) {
+std::optional<WallClock::TimePoint> WallClock::Parse(std::string_view text) {
     using namespace std::chrono;
     const std::string_view s = Trim(text);
     size_t pos = 0;
@@ -51,7 +55,33 @@ std::optional<UtcClock::TimePoint> UtcClock::Parse(std::string_view text) {
         }
         if (hh > 23 || mm > 59 || ss > 59) return std::nullopt;
     }
-    if (pos < s.size() && s[pos] == 'Z') ++pos;
+    bool utc = false;
+    if (pos < s.size() && s[pos] == 'Z') {
+        utc = true;
+        ++pos;
+    }
     if (pos != s.size()) return std::nullopt;
-    return TimePoint(sys_days(date)) + hours(hh) + minutes(mm) + seconds(ss);
+    if (utc) return TimePoint(sys_days(date)) + hours(hh) + minutes(mm) + seconds(ss);
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = m - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = hh;
+    tm.tm_min = mm;
+    tm.tm_sec = ss;
+    tm.tm_isdst = -1;  // the zone's own rule for that date
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;  // outside what the zone rules cover
+    return TimePoint(seconds(t));
+}
+
+WallClock::TimePoint WallClock::Now() const {
+    using namespace std::chrono;
+    if (m_now) return m_now();
+    const TimePoint system = time_point_cast<milliseconds>(system_clock::now());
+    const eng::World* world = eng::World::Current();
+    if (!eng::RunSettings::Get().fixedFrames || !world) return system;
+    // The run's start, taken once; the frames' time is added to it.
+    static const TimePoint start = system - duration_cast<milliseconds>(duration<double>(world->Time().unscaledTime));
+    return start + duration_cast<milliseconds>(duration<double>(world->Time().unscaledTime));
 }
