@@ -142,7 +142,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath) 
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::shared_ptr<const AudioClip> clip;
     if (auto file = Resources::Find(resourcePath, kExtensions)) clip = FromFile(*file, key);
-    cache[key] = clip;
+    // Only clips that loaded are kept: a file that was missing or half written is looked for again.
+    if (clip) cache[key] = clip;
     return clip;
 }
 

@@ -14,7 +14,8 @@ namespace eng {
 class AudioClip {
 public:
     /// The clip of a resource path without extension ("Audio/Effect/按钮": .wav, else .ogg), cached per
-    /// path. nullptr (logged once) when missing or not a readable WAV/OGG.
+    /// path once it has loaded. nullptr (logged once) when missing or not a readable WAV/OGG; the next
+    /// request looks for the file again.
     static std::shared_ptr<const AudioClip> Load(std::string_view resourcePath);
     /// Every clip directly inside a resource folder ("Audio/Voices"), sorted by path.
     static std::vector<std::shared_ptr<const AudioClip>> LoadFolder(std::string_view folder);

@@ -122,6 +122,19 @@ TEST_F(AudioTest, NotASoundFileIsAbsent) {
     EXPECT_EQ(AudioClip::Load("Audio/never_made"), nullptr);
 }
 
+TEST_F(AudioTest, AClipThatFailedToLoadIsLookedForAgain) {
+    std::ofstream(m_dir / "Audio" / "late.wav") << "half written";
+    EXPECT_EQ(AudioClip::Load("Audio/late"), nullptr);
+    EXPECT_EQ(AudioClip::Load("Audio/later"), nullptr);
+    WriteWav(m_dir / "Audio" / "late.wav", 8000, 1, 16, 800);
+    WriteWav(m_dir / "Audio" / "later.wav", 8000, 1, 16, 1600);
+    auto late = AudioClip::Load("Audio/late");
+    ASSERT_NE(late, nullptr) << "an unreadable file is read again once it is whole";
+    EXPECT_NEAR(late->Length(), 0.1, 1e-9);
+    ASSERT_NE(AudioClip::Load("Audio/later"), nullptr) << "a missing file is found once it is there";
+    EXPECT_EQ(AudioClip::Load("Audio/late"), late) << "a loaded clip is shared";
+}
+
 TEST_F(AudioTest, LoadFolderFindsEveryClipByResourcePath) {
     WriteWav(m_dir / "Audio" / "Voices" / "你好.wav", 8000, 1, 16, 800);
     fs::copy_file(eng::test::SourcePath("tests/engine/audio/data/tone.ogg"), m_dir / "Audio" / "Voices" / "tone.ogg");
