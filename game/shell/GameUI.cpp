@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/VoiceManager.h"
 #include "game/core/SceneMgr.h"
 #include "game/core/WaitToDoSomething.h"
 #include "game/localization/LanguageLocalization.h"
@@ -71,6 +72,7 @@ void GameUI::Continue() {
 void GameUI::Replay() {
     AudioManager::Instance()->PlayEffect("按钮", false);
     GetWorld().SetTimeScale(1);
+    StopSpokenLines();
     GetWorld().ReloadScene();
     if (objUI) objUI->SetActive(false);
     // The reload happens at the end of the frame; a delayed call due before then must not run.
@@ -80,6 +82,13 @@ void GameUI::Replay() {
 void GameUI::Return(const std::string& sceneName) {
     AudioManager::Instance()->PlayEffect("按钮", false);
     GetWorld().SetTimeScale(1);
+    StopSpokenLines();
     SceneMgr::Instance().LoadNextScene(sceneName);
     if (objUI) objUI->SetActive(false);
+}
+
+void GameUI::StopSpokenLines() {
+    // The voice manager outlives the scene: a sequence of lines left running would go on speaking over
+    // the next scene, and its pending wait would cut that scene's opening line short.
+    if (VoiceManager* voices = VoiceManager::Instance()) voices->StopDelayCallVoices();
 }

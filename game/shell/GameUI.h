@@ -25,9 +25,9 @@ class GameUI : public Singleton<GameUI> {
     void Pause();
     /// Unfreezes the game and hides the menu.
     void Continue();
-    /// Reloads the active scene directly, dropping every pending delayed call first.
+    /// Reloads the active scene directly, dropping every pending delayed call and spoken line first.
     void Replay();
-    /// Goes to sceneName through the loading screen.
+    /// Goes to sceneName through the loading screen, stopping the spoken lines first.
     void Return(const std::string& sceneName);
 
     /// The canvas reference resolution for the current screen: 1920 x 1080 in landscape-left, else
@@ -39,4 +39,5 @@ class GameUI : public Singleton<GameUI> {
 
 private:
     void SetCanvasResolution();
+    void StopSpokenLines();
 };

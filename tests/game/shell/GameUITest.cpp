@@ -4,6 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/audio/AudioClip.h"
+#include "game/audio/VoiceManager.h"
 #include "game/core/WaitToDoSomething.h"
 #include "game/shell/GameUI.h"
 
@@ -81,6 +83,30 @@ TEST_F(PauseMenu, ReturnGoesToItsSceneThroughTheLoadingScreen) {
     EXPECT_EQ(tw->Time().timeScale, 1);
     EXPECT_EQ(SceneMgr::Instance().SceneName, std::optional<std::string>("关卡选择"));
     EXPECT_EQ(tw->ActiveSceneName(), "SceneLoading");
+}
+
+TEST_F(PauseMenu, ReplayAndReturnStopTheSequenceOfSpokenLines) {
+    for (const std::string way : {"Replay", "Return"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(tw->LoadSceneNow("ShellDemo"));
+        tw.Step();
+        if (!VoiceManager::Instance()) tw.Create("Voices").AddComponent<VoiceManager>();
+        tw.Step();
+        VoiceManager* voices = VoiceManager::Instance();
+        ASSERT_TRUE(voices);
+        ASSERT_GE(voices->_voiceDictionary.size(), 2u);
+        const std::string first = voices->_voiceDictionary.begin()->first;
+        const std::string second = std::next(voices->_voiceDictionary.begin())->first;
+        voices->PlayVoices(std::vector<std::string>{first, second});
+        ui = GameUI::Instance();
+        ASSERT_TRUE(ui);
+        if (way == "Replay") ui->Replay();
+        else ui->Return("关卡选择");
+        EXPECT_EQ(voices->_index, VoiceManager::kNoSequence);
+        tw.StepSeconds(static_cast<float>(voices->_voiceDictionary.begin()->second->Length()) + 0.5f);
+        EXPECT_EQ(voices->_index, VoiceManager::kNoSequence) << "the old sequence's wait never ends in the next scene";
+        EXPECT_FALSE(voices->_voiceSource->IsPlaying()) << "nothing goes on speaking";
+    }
 }
 
 TEST_F(PauseMenu, TheTitleTakesTheLocalizedPictureAndWordsOfItsName) {
