@@ -5,6 +5,8 @@
 
 void SceneMgr::LoadNextScene(const std::string& sceneName) {
     SceneName = sceneName;
-    if (eng::World* w = eng::World::Current()) w->LoadScene("SceneLoading");
+    eng::World* w = eng::World::Current();
+    if (w && w->ActiveSceneName() != kLoadingScene && !w->ActiveSceneName().empty()) ReturnSceneName = w->ActiveSceneName();
+    if (w) w->LoadScene(kLoadingScene);
     if (eng::Screen::GetOrientation() != eng::Orientation::LandscapeLeft) eng::Screen::SetOrientation(eng::Orientation::LandscapeLeft);
 }

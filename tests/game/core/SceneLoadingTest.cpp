@@ -44,14 +44,19 @@ TEST(SceneLoading, TheFrameCountDoesNotDependOnGameTime) {
     tw->SetTimeScale(1);
 }
 
-TEST(SceneLoading, AMissingTargetLeavesTheLoadingScreenUp) {
+TEST(SceneLoading, AMissingTargetGoesBackToWhereThePlayerCameFrom) {
     TestWorld tw;
     ASSERT_TRUE(tw->LoadSceneNow("Playground"));
     SceneMgr::Instance().LoadNextScene("没有这个场景");
     EXPECT_EQ(StepUntilScene(tw, "SceneLoading"), 1);
-    tw.Step(200);
-    EXPECT_EQ(tw->ActiveSceneName(), "SceneLoading");
+    tw.StepSeconds(SceneLoadingCtrl::kBackAfterSeconds / 2);
+    EXPECT_EQ(tw->ActiveSceneName(), "SceneLoading") << "the loading screen shows for a moment";
+    const int frames = StepUntilScene(tw, "Playground");
+    EXPECT_GT(frames, 0) << "then the scene of the request comes back";
     EXPECT_TRUE(eng::Log::Contains("scene not found: 没有这个场景"));
+    EXPECT_TRUE(eng::Log::Contains("cannot load 没有这个场景; back to Playground"));
+    tw.Step(200);
+    EXPECT_EQ(tw->ActiveSceneName(), "Playground") << "once";
 }
 
 TEST(SceneLoading, TheFigureJumpsInAScreenshotTakenDuringTheWait) {
