@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +85,18 @@ TEST(FullLoop, TwoRoundsFromTheEntranceAreCelebratedAndCounted) {
     ExpectARoundCelebratedAndBackInTheSelection(second);
     EXPECT_EQ(second["prefs"]["PlayTimes"], 1);
     EXPECT_EQ(second["prefs"]["GamePlayTimes"], 2);
+
+    // The room reports its start when it opens and its finish when its celebration shows, each round.
+    const AppResult stats = RunApp("--stats --data-dir data", dir);
+    ASSERT_EQ(stats.code, 0) << stats.output;
+    int starts = 0, finishes = 0;
+    std::istringstream lines(stats.output);
+    for (std::string line; std::getline(lines, line);) {
+        starts += line.ends_with("\tlevel_start\t清洁客厅");
+        finishes += line.ends_with("\tlevel_finish\t清洁客厅");
+    }
+    EXPECT_EQ(starts, 2) << stats.output;
+    EXPECT_EQ(finishes, 2) << stats.output;
     fs::remove_all(dir);
 }
 
