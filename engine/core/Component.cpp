@@ -14,7 +14,7 @@ World& Component::GetWorld() const { return m_object->GetWorld(); }
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
-    GetWorld().SetComponentEnabled(*this, enabled);
+    GetWorld().SetComponentEnabled(WorldAccess{}, *this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const { return m_enabled && m_object && m_object->ActiveInHierarchy(); }
@@ -31,14 +31,14 @@ void Component::StopSequence(const SequenceHandle& handle) { GetWorld().Sequence
 void Component::StopAllSequences() { GetWorld().Sequences().StopAll(this); }
 
 void Component::Invoke(std::string operation, float delaySeconds) {
-    GetWorld().ScheduleInvoke(*this, std::move(operation), delaySeconds, 0);
+    GetWorld().ScheduleInvoke(WorldAccess{}, *this, std::move(operation), delaySeconds, 0);
 }
 void Component::InvokeRepeating(std::string operation, float delaySeconds, float rateSeconds) {
-    GetWorld().ScheduleInvoke(*this, std::move(operation), delaySeconds, rateSeconds > 0 ? rateSeconds : 1e-4f);
+    GetWorld().ScheduleInvoke(WorldAccess{}, *this, std::move(operation), delaySeconds, rateSeconds > 0 ? rateSeconds : 1e-4f);
 }
-void Component::CancelInvoke() { GetWorld().CancelInvokes(*this, {}, true); }
-void Component::CancelInvoke(std::string_view operation) { GetWorld().CancelInvokes(*this, operation, false); }
-bool Component::IsInvoking(std::string_view operation) const { return GetWorld().IsInvoking(*this, operation); }
+void Component::CancelInvoke() { GetWorld().CancelInvokes(WorldAccess{}, *this, {}, true); }
+void Component::CancelInvoke(std::string_view operation) { GetWorld().CancelInvokes(WorldAccess{}, *this, operation, false); }
+bool Component::IsInvoking(std::string_view operation) const { return GetWorld().IsInvoking(WorldAccess{}, *this, operation); }
 
 bool Component::CallOperation(std::string_view operation, const Value& argument) {
     const OperationEntry* op = Type().FindOperation(operation);

@@ -6,11 +6,11 @@
 
 namespace eng {
 
-Object::Object(World& world, std::string name) : m_world(&world), m_name(std::move(name)) { world.CountObject(1); }
+Object::Object(World& world, std::string name) : m_world(&world), m_name(std::move(name)) { world.CountObject(WorldAccess{}, 1); }
 
 Object::~Object() {
     Invalidate();
-    m_world->CountObject(-1);
+    m_world->CountObject(WorldAccess{}, -1);
 }
 
 void Object::SetLayer(int layer) {
@@ -31,7 +31,7 @@ bool Object::ActiveInHierarchy() const {
 void Object::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
-    m_world->RefreshActivation(*this);
+    m_world->RefreshActivation(WorldAccess{}, *this);
 }
 
 Object* Object::Child(std::string_view name) const {
@@ -78,7 +78,7 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_object = this;
     m_components.push_back(std::move(component));
-    m_world->OnComponentAttached(*raw);
+    m_world->OnComponentAttached(WorldAccess{}, *raw);
     return raw;
 }
 

@@ -247,11 +247,12 @@ std::vector<Object*> SceneIO::Build(World& world, const nlohmann::json& objects,
         Log::Error("scene has no \"objects\" array");
         return {};
     }
-    ++world.m_building;
-    for (const auto& j : objects)
-        if (Object* o = b.BuildObject(j, parent)) b.m_tops.push_back(o);
-    b.ReadFields();
-    --world.m_building;
+    {
+        const auto building = world.Building(WorldAccess{});
+        for (const auto& j : objects)
+            if (Object* o = b.BuildObject(j, parent)) b.m_tops.push_back(o);
+        b.ReadFields();
+    }
     return b.m_tops;
 }
 
@@ -271,10 +272,12 @@ Object* SceneIO::Clone(World& world, const Object& original, Object* parent) {
     json doc = WriteObject(original, wctx);
     Builder b(world);
     b.m_externals = externals;
-    ++world.m_building;
-    Object* copy = b.BuildObject(doc, parent);
-    b.ReadFields();
-    --world.m_building;
+    Object* copy = nullptr;
+    {
+        const auto building = world.Building(WorldAccess{});
+        copy = b.BuildObject(doc, parent);
+        b.ReadFields();
+    }
     return copy;
 }
 

@@ -95,13 +95,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Vec3 lossy = LossyScale();
     World& world = m_owner->GetWorld();
     bool wasActive = m_owner->ActiveInHierarchy();
-    std::unique_ptr<Object> self = world.DetachFromParent(*m_owner);
+    std::unique_ptr<Object> self = world.DetachFromParent(WorldAccess{}, *m_owner);
     if (newParent) {
         m_owner->m_parent = newParent;
         newParent->m_children.push_back(std::move(self));
     } else {
         m_owner->m_parent = nullptr;
-        world.AdoptRoot(std::move(self));
+        world.AdoptRoot(WorldAccess{}, std::move(self));
     }
     if (keepWorld) {
         SetPosition(worldPos);
@@ -111,7 +111,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         SetLocalScale({div(lossy.x, ps.x), div(lossy.y, ps.y), div(lossy.z, ps.z)});
     }
     MarkDirty();
-    if (wasActive != m_owner->ActiveInHierarchy()) world.RefreshActivation(*m_owner);
+    if (wasActive != m_owner->ActiveInHierarchy()) world.RefreshActivation(WorldAccess{}, *m_owner);
 }
 
 int Transform::ChildCount() const { return static_cast<int>(m_owner->m_children.size()); }
@@ -128,14 +128,14 @@ Transform* Transform::Find(std::string_view path) const {
 
 
 int Transform::SiblingIndex() const {
-    auto& sib = m_owner->m_parent ? m_owner->m_parent->m_children : m_owner->GetWorld().MutableRoots();
+    auto& sib = m_owner->m_parent ? m_owner->m_parent->m_children : m_owner->GetWorld().MutableRoots(WorldAccess{});
     for (size_t i = 0; i < sib.size(); ++i)
         if (sib[i].get() == m_owner) return static_cast<int>(i);
     return -1;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& sib = m_owner->m_parent ? m_owner->m_parent->m_children : m_owner->GetWorld().MutableRoots();
+    auto& sib = m_owner->m_parent ? m_owner->m_parent->m_children : m_owner->GetWorld().MutableRoots(WorldAccess{});
     int cur = SiblingIndex();
     if (cur < 0) return;
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);

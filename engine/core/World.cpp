@@ -46,13 +46,13 @@ Object& World::CreateObject(std::string name, Object* parent) {
     return ref;
 }
 
-void World::AdoptRoot(std::unique_ptr<Object> obj, int index) {
+void World::AdoptRoot(WorldAccess, std::unique_ptr<Object> obj, int index) {
     obj->m_parent = nullptr;
     if (index < 0 || static_cast<size_t>(index) >= m_roots.size()) m_roots.push_back(std::move(obj));
     else m_roots.insert(m_roots.begin() + index, std::move(obj));
 }
 
-std::unique_ptr<Object> World::DetachFromParent(Object& obj) {
+std::unique_ptr<Object> World::DetachFromParent(WorldAccess, Object& obj) {
     auto& list = obj.m_parent ? obj.m_parent->m_children : m_roots;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &obj) {
@@ -64,81 +64,70 @@ std::unique_ptr<Object> World::DetachFromParent(Object& obj) {
     return nullptr;
 }
 
-void World::OnComponentAttached(Component& c) {
-    c.m_index = m_components.size();
-    m_components.push_back(&c);
-    if (m_building > 0) return;
+void World::BringToLife(Component& c) {
     Object& o = c.GetObject();
-    if (!o.ActiveInHierarchy()) return;
-    c.m_awoken = true;
-    c.Awake();
-    if (c.m_enabled && !c.m_live && !c.m_destroyPending && o.ActiveInHierarchy()) {
-        c.m_live = true;
-        c.EngineEnable();
-        c.OnEnable();
-        if (!c.m_started && !c.m_startQueued) {
-            c.m_startQueued = true;
-            m_startQueue.emplace_back(&c);
-        }
+    if (m_building > 0 || !o.ActiveInHierarchy()) return;
+    if (!c.m_awoken) {
+        c.m_awoken = true;
+        c.Awake();
+    }
+    // Awake may have disabled, deactivated or destroyed it.
+    if (!c.m_enabled || c.m_live || c.m_destroyPending || !o.ActiveInHierarchy()) return;
+    c.m_live = true;
+    c.EngineEnable();
+    c.OnEnable();
+    if (!c.m_started && !c.m_startQueued) {
+        c.m_startQueued = true;
+        m_startQueue.emplace_back(&c);
     }
 }
 
-void World::RefreshActivation(Object& obj) {
+void World::TakeDown(Component& c, Leaving how) {
+    if (how == Leaving::Destroyed) c.m_destroyPending = true;
+    if (c.m_live) {
+        c.m_live = false;
+        c.OnDisable();
+        c.EngineDisable();
+    }
+    if (how == Leaving::Disabled) return;
+    m_sequences.StopAll(&c);
+    if (how == Leaving::Deactivated) return;
+    if (c.m_awoken) c.OnDestroy();
+    c.EngineDestroy();
+    m_sequences.StopAll(&c);
+    if (c.m_index < m_components.size() && m_components[c.m_index] == &c) {
+        m_components[c.m_index] = nullptr;
+        m_componentsDirty = true;
+    }
+}
+
+void World::OnComponentAttached(WorldAccess, Component& c) {
+    c.m_index = m_components.size();
+    m_components.push_back(&c);
+    BringToLife(c);
+}
+
+void World::RefreshActivation(WorldAccess, Object& obj) {
     if (m_building > 0) return;
     Ref<Object> guard(&obj);
     std::vector<Component*> comps;
     for (const auto& c : obj.m_components) comps.push_back(c.get());
     for (Component* c : comps) {
         if (!guard) return;
-        if (obj.ActiveInHierarchy()) {
-            if (!c->m_awoken) {
-                c->m_awoken = true;
-                c->Awake();
-            }
-            if (c->m_enabled && !c->m_live && !c->m_destroyPending && obj.ActiveInHierarchy()) {
-                c->m_live = true;
-                c->EngineEnable();
-                c->OnEnable();
-                if (!c->m_started && !c->m_startQueued) {
-                    c->m_startQueued = true;
-                    m_startQueue.emplace_back(c);
-                }
-            }
-        } else if (c->m_live) {
-            c->m_live = false;
-            c->OnDisable();
-            c->EngineDisable();
-            m_sequences.StopAll(c);
-        }
+        if (obj.ActiveInHierarchy()) BringToLife(*c);
+        else if (c->m_live) TakeDown(*c, Leaving::Deactivated);
     }
     std::vector<Object*> children;
     for (const auto& ch : obj.m_children) children.push_back(ch.get());
     for (Object* ch : children)
-        if (guard && ch->m_parent == &obj) RefreshActivation(*ch);
+        if (guard && ch->m_parent == &obj) RefreshActivation(WorldAccess{}, *ch);
 }
 
-void World::SetComponentEnabled(Component& c, bool enabled) {
+void World::SetComponentEnabled(WorldAccess, Component& c, bool enabled) {
     c.m_enabled = enabled;
-    if (m_building > 0 || c.m_destroyPending) return;
-    Object& o = c.GetObject();
-    if (!o.ActiveInHierarchy()) return;
-    if (enabled && !c.m_live) {
-        if (!c.m_awoken) {
-            c.m_awoken = true;
-            c.Awake();
-        }
-        c.m_live = true;
-        c.EngineEnable();
-        c.OnEnable();
-        if (!c.m_started && !c.m_startQueued) {
-            c.m_startQueued = true;
-            m_startQueue.emplace_back(&c);
-        }
-    } else if (!enabled && c.m_live) {
-        c.m_live = false;
-        c.OnDisable();
-        c.EngineDisable();
-    }
+    if (m_building > 0 || c.m_destroyPending || !c.GetObject().ActiveInHierarchy()) return;
+    if (enabled) BringToLife(c);
+    else TakeDown(c, Leaving::Disabled);
 }
 
 void World::Destroy(Object& object, float delaySeconds) {
@@ -152,14 +141,7 @@ void World::Destroy(Component& component, float delaySeconds) {
 }
 
 void World::DisableTree(Object& obj) {
-    for (const auto& c : obj.m_components) {
-        if (c->m_live) {
-            c->m_live = false;
-            c->OnDisable();
-            c->EngineDisable();
-        }
-        m_sequences.StopAll(c.get());
-    }
+    for (const auto& c : obj.m_components) TakeDown(*c, Leaving::Deactivated);
     for (const auto& ch : obj.m_children) DisableTree(*ch);
 }
 
@@ -182,36 +164,15 @@ void World::DestroyNow(Object& obj) {
         Object* o = r.Get();
         if (!o) continue;
         o->m_destroyPending = true;
-        for (const auto& c : o->m_components) {
-            c->m_destroyPending = true;
-            if (c->m_awoken) c->OnDestroy();
-            c->EngineDestroy();
-            m_sequences.StopAll(c.get());
-            if (c->m_index < m_components.size() && m_components[c->m_index] == c.get()) {
-                m_components[c->m_index] = nullptr;
-                m_componentsDirty = true;
-            }
-        }
+        for (const auto& c : o->m_components) TakeDown(*c, Leaving::Destroyed);
     }
     if (!guard) return;
-    std::unique_ptr<Object> owned = DetachFromParent(obj);
+    std::unique_ptr<Object> owned = DetachFromParent(WorldAccess{}, obj);
     owned.reset();
 }
 
 void World::DestroyComponentNow(Component& c) {
-    c.m_destroyPending = true;
-    if (c.m_live) {
-        c.m_live = false;
-        c.OnDisable();
-        c.EngineDisable();
-    }
-    m_sequences.StopAll(&c);
-    if (c.m_awoken) c.OnDestroy();
-    c.EngineDestroy();
-    if (c.m_index < m_components.size() && m_components[c.m_index] == &c) {
-        m_components[c.m_index] = nullptr;
-        m_componentsDirty = true;
-    }
+    TakeDown(c, Leaving::Destroyed);
     auto& list = c.GetObject().m_components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &c) {
@@ -241,7 +202,7 @@ Object* World::Instantiate(const Object& original, Object* parent) {
     Object* copy = SceneIO::Clone(*this, original, parent);
     if (!copy) return nullptr;
     copy->SetName(original.Name() + "(Clone)");
-    RefreshActivation(*copy);
+    RefreshActivation(WorldAccess{}, *copy);
     return copy;
 }
 
@@ -251,7 +212,7 @@ Object* World::InstantiateTemplate(std::string_view path, Object* parent) {
     if (made.empty()) return nullptr;
     Object* o = made.front();
     o->SetName(o->Name() + "(Clone)");
-    RefreshActivation(*o);
+    RefreshActivation(WorldAccess{}, *o);
     return o;
 }
 
@@ -339,7 +300,7 @@ bool World::SendMessage(std::string_view objectName, std::string_view operation,
 
 // ---------------------------------------------------------------- calls by name
 
-void World::ScheduleInvoke(Component& c, std::string op, float delay, float rate) {
+void World::ScheduleInvoke(WorldAccess, Component& c, std::string op, float delay, float rate) {
     if (!c.Type().FindOperation(op)) {
         Log::Error("Invoke: " + c.Type().name + " has no operation " + op);
         return;
@@ -347,12 +308,12 @@ void World::ScheduleInvoke(Component& c, std::string op, float delay, float rate
     m_invocations.push_back({Ref<Component>(&c), std::move(op), m_time.time + std::max(0.0f, delay), rate});
 }
 
-void World::CancelInvokes(const Component& c, std::string_view op, bool all) {
+void World::CancelInvokes(WorldAccess, const Component& c, std::string_view op, bool all) {
     for (auto& inv : m_invocations)
         if (inv.target.Get() == &c && (all || inv.operation == op)) inv.cancelled = true;
 }
 
-bool World::IsInvoking(const Component& c, std::string_view op) const {
+bool World::IsInvoking(WorldAccess, const Component& c, std::string_view op) const {
     for (const auto& inv : m_invocations)
         if (!inv.cancelled && inv.target.Get() == &c && (op.empty() || inv.operation == op)) return true;
     return false;
@@ -440,7 +401,7 @@ void World::SwitchScene(const std::string& name, const nlohmann::json& data) {
     std::vector<Object*> made = SceneIO::Build(*this, it != data.end() ? *it : nlohmann::json::array(), nullptr);
     std::vector<Ref<Object>> refs(made.begin(), made.end());
     for (auto& r : refs)
-        if (Object* o = r.Get()) RefreshActivation(*o);
+        if (Object* o = r.Get()) RefreshActivation(WorldAccess{}, *o);
     for (System* s : SystemsNow()) s->OnSceneLoaded(*this);
     auto callbacks = sceneLoaded;
     for (auto& cb : callbacks) cb(name);

@@ -47,8 +47,33 @@ struct WorldConfig {
     uint64_t seed = 1;
 };
 
+/// The key to the world's internal section: only the object model itself (objects, components,
+/// transforms, the scene builder) can make one.
+class WorldAccess {
+    friend class Object;
+    friend class Component;
+    friend class Transform;
+    friend class SceneIO;
+    friend class World;
+    WorldAccess() = default;
+};
+
 /// The running game: every object, the clock, the scenes, the systems and the frame loop. One World is
 /// current at a time (World::Current()); game code reaches it through its components.
+///
+/// Life of a component, in one place (BringToLife and TakeDown in World.cpp):
+/// - Awake: once, when the component is attached to an object that is active in the hierarchy, or when
+///   its object first becomes active. An object that becomes active wakes its own components first,
+///   in their order, then its children's (parent first, as in scene order).
+/// - OnEnable: right after Awake, and whenever the component or its object comes back, when the
+///   component is enabled; Start is queued then and runs once, before the component's first Update.
+/// - OnDisable: when the component is disabled or its object leaves the active hierarchy (parent first,
+///   like OnEnable). Leaving the hierarchy also stops the component's sequences; disabling does not.
+/// - OnDestroy: when a destroyed object is carried out at the end of the frame: first the whole tree
+///   is disabled (parent first), then OnDestroy runs children first, each object's components in order,
+///   and only for components that were awoken.
+/// While a scene or a copy is being built (BuildGuard) nothing is called; the builder brings the new
+/// objects to life once every field has been read.
 class World {
 public:
     explicit World(WorldConfig config = {});
@@ -172,21 +197,41 @@ public:
     /// Number of live objects (for leak checks).
     size_t ObjectCount() const { return m_objectCount; }
 
-    // ---- internal (Object, Component, scene loading) ----
-    void OnComponentAttached(Component& c);
-    void RefreshActivation(Object& root);
-    void SetComponentEnabled(Component& c, bool enabled);
-    void ScheduleInvoke(Component& c, std::string op, float delay, float rate);
-    void CancelInvokes(const Component& c, std::string_view op, bool all);
-    bool IsInvoking(const Component& c, std::string_view op) const;
-    void AdoptRoot(std::unique_ptr<Object> obj, int index = -1);
-    std::unique_ptr<Object> DetachFromParent(Object& obj);
-    std::vector<std::unique_ptr<Object>>& MutableRoots() { return m_roots; }
-    void CountObject(int delta) { m_objectCount += delta; }
-    /// While > 0, new objects and components get no callbacks (scene building).
-    int m_building = 0;
+    // ---- internal: the object model's own calls (see WorldAccess) ----
+    void OnComponentAttached(WorldAccess, Component& c);
+    void RefreshActivation(WorldAccess, Object& root);
+    void SetComponentEnabled(WorldAccess, Component& c, bool enabled);
+    void ScheduleInvoke(WorldAccess, Component& c, std::string op, float delay, float rate);
+    void CancelInvokes(WorldAccess, const Component& c, std::string_view op, bool all);
+    bool IsInvoking(WorldAccess, const Component& c, std::string_view op) const;
+    void AdoptRoot(WorldAccess, std::unique_ptr<Object> obj, int index = -1);
+    std::unique_ptr<Object> DetachFromParent(WorldAccess, Object& obj);
+    std::vector<std::unique_ptr<Object>>& MutableRoots(WorldAccess) { return m_roots; }
+    void CountObject(WorldAccess, int delta) { m_objectCount += delta; }
+
+    /// While one is alive, new objects and components get no callbacks (the scene builder reads every
+    /// field first). Guards nest.
+    class BuildGuard {
+    public:
+        explicit BuildGuard(World& world) : m_world(world) { ++m_world.m_building; }
+        ~BuildGuard() { --m_world.m_building; }
+        BuildGuard(const BuildGuard&) = delete;
+        BuildGuard& operator=(const BuildGuard&) = delete;
+
+    private:
+        World& m_world;
+    };
+    BuildGuard Building(WorldAccess) { return BuildGuard(*this); }
 
 private:
+    // The two halves of a component's life (see the class comment). BringToLife wakes, enables and
+    // queues Start as far as the component's state allows; TakeDown disables it and, by how far it
+    // goes, stops its sequences and destroys it.
+    enum class Leaving { Disabled, Deactivated, Destroyed };
+    void BringToLife(Component& c);
+    void TakeDown(Component& c, Leaving how);
+    int m_building = 0;
+
     void AddSystem(std::type_index type, std::unique_ptr<System> sys);
     // The systems as they are now. A phase walks this copy: a system made during the phase (the first
     // tween, made by a click handler) is sorted into m_systems and would shift the walk onto a system
