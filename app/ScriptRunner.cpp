@@ -162,12 +162,7 @@ std::optional<eng::Vec2> ScriptRunner::Resolve(eng::World& world, const json& t)
         }
         std::vector<Object*> found;
         world.ForEachObject([&](Object& o) {
-            if (!o.ActiveInHierarchy()) return;
-            for (const auto& c : o.Components())
-                if (info->isInstance(c.get())) {
-                    found.push_back(&o);
-                    break;
-                }
+            if (o.ActiveInHierarchy() && o.GetComponent(*info)) found.push_back(&o);
         }, false);
         if (index < 0 || static_cast<size_t>(index) >= found.size()) {
             Fail("no active object number " + std::to_string(index) + " with a " + type);
@@ -191,12 +186,7 @@ std::optional<eng::Vec2> ScriptRunner::Resolve(eng::World& world, const json& t)
         }
         Component* holder = nullptr;
         world.ForEachObject([&](Object& o) {
-            if (holder || !o.ActiveInHierarchy()) return;
-            for (const auto& c : o.Components())
-                if (info->isInstance(c.get())) {
-                    holder = c.get();
-                    break;
-                }
+            if (!holder && o.ActiveInHierarchy()) holder = o.GetComponent(*info);
         }, false);
         if (!holder) {
             Fail("no active " + info->name + " for field " + t["field"].get<std::string>());

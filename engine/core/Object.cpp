@@ -82,6 +82,12 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
     return raw;
 }
 
+Component* Object::GetComponent(const TypeInfo& type, int index) const {
+    for (const auto& c : m_components)
+        if (type.isInstance(c.get()) && index-- == 0) return c.get();
+    return nullptr;
+}
+
 bool Object::SendMessage(std::string_view operation, const Value& argument) {
     bool any = false;
     // A call may add components: walk a snapshot.

@@ -13,6 +13,7 @@
 namespace eng {
 
 class World;
+struct TypeInfo;
 
 /// A scene object: a name, one tag, a layer, an active flag, a transform, an ordered list of
 /// components and ordered children. The world owns root objects; an object owns its components and
@@ -64,6 +65,9 @@ public:
             if (auto* p = dynamic_cast<T*>(c.get())) return p;
         return nullptr;
     }
+    /// The index-th component (from 0) that is of the registered type or derived from it, or nullptr.
+    /// The lookup by name that scene data, bindings and scripts use.
+    Component* GetComponent(const TypeInfo& type, int index = 0) const;
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -109,6 +113,37 @@ public:
     Component* AddComponent(std::string_view typeName);
     /// Adds an already made component (the object takes ownership).
     Component* Attach(std::unique_ptr<Component> component);
+
+    /// Which components a walk reaches (see ForEachLiveComponent).
+    enum class Walk {
+        ActiveAndEnabled,  ///< pointer and input events: the component is enabled
+        Attached,          ///< contacts: every component not being destroyed, enabled or not
+    };
+    /// Calls visit(Component&) on the components of this object, in order, from a snapshot taken first,
+    /// so a handler may add, remove or switch off components (or the object) as the walk goes on. An
+    /// object not active in the hierarchy gets no calls (with Walk::Attached, nor one being destroyed);
+    /// a component is skipped when it has gone, is being destroyed or (ActiveAndEnabled) is disabled
+    /// when its turn comes, and the walk ends when the object goes. visit may return false to stop;
+    /// the result is false when it did.
+    template <class F>
+    bool ForEachLiveComponent(F&& visit, Walk walk = Walk::ActiveAndEnabled) {
+        if (!ActiveInHierarchy() || (walk == Walk::Attached && m_destroyPending)) return true;
+        std::vector<Ref<Component>> snapshot(m_components.size());
+        for (size_t i = 0; i < m_components.size(); ++i) snapshot[i] = Ref<Component>(m_components[i].get());
+        Ref<Object> self(this);
+        for (const auto& r : snapshot) {
+            Component* c = r.Get();
+            if (!self) return true;
+            if (!c || c->IsDestroyPending() || !ActiveInHierarchy()) continue;
+            if (walk == Walk::ActiveAndEnabled && !c->IsActiveAndEnabled()) continue;
+            if constexpr (std::is_same_v<std::invoke_result_t<F, Component&>, bool>) {
+                if (!visit(*c)) return false;
+            } else {
+                visit(*c);
+            }
+        }
+        return true;
+    }
 
     /// Calls the operation on every component that has it; false when none has it.
     bool SendMessage(std::string_view operation, const Value& argument = {});

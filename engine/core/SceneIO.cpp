@@ -153,13 +153,10 @@ private:
             }
             const TypeInfo* info = TypeRegistry::Get().Find(ov.value("type", std::string()));
             if (!info) continue;
-            for (const auto& c : target->Components()) {
-                if (!info->isInstance(c.get())) continue;
-                if (ov.contains("fields"))
-                    for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
-                        if (const FieldEntry* f = info->FindField(it.key())) f->read(static_cast<Component*>(c.get()), *it, ctx);
-                break;
-            }
+            Component* c = target->GetComponent(*info);
+            if (c && ov.contains("fields"))
+                for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
+                    if (const FieldEntry* f = info->FindField(it.key())) f->read(c, *it, ctx);
         }
     }
 

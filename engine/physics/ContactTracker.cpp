@@ -19,18 +19,8 @@ void ForEachRecipient(Collider2D& collider, F&& send) {
     Object* objects[2] = {&collider.GetObject(), nullptr};
     if (BodyState* b = collider.State().attached)
         if (&b->owner->GetObject() != objects[0]) objects[1] = &b->owner->GetObject();
-    std::vector<Ref<Component>> comps;
-    for (Object* o : objects) {
-        if (!o || !o->ActiveInHierarchy() || o->IsDestroyPending()) continue;
-        comps.clear();
-        for (const auto& c : o->Components()) comps.emplace_back(c.get());
-        Ref<Object> guard(o);
-        for (auto& r : comps) {
-            Component* c = r.Get();
-            if (!c || !guard || c->IsDestroyPending() || !o->ActiveInHierarchy()) continue;
-            if (!send(*c)) return;
-        }
-    }
+    for (Object* o : objects)
+        if (o && !o->ForEachLiveComponent(send, Object::Walk::Attached)) return;
 }
 
 Collision2D MakeCollision(Collider2D& self, Collider2D& other, const std::vector<ContactPoint2D>& pts, Vec2 relVel,

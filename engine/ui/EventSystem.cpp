@@ -87,47 +87,39 @@ Object* EventSystem::HoveredObject(int fingerId) const {
 }
 
 Object* EventSystem::FindReceiver(uint32_t kind, Object* hit) {
-    for (Object* o = hit; o; o = o->Parent())
-        for (const auto& c : o->Components()) {
-            auto* handler = dynamic_cast<PointerHandler*>(c.get());
-            if (handler && (handler->HandledPointerEvents() & kind) && c->IsActiveAndEnabled()) return o;
-        }
+    for (Object* o = hit; o; o = o->Parent()) {
+        const bool handles = !o->ForEachLiveComponent([kind](Component& c) {
+            auto* handler = dynamic_cast<PointerHandler*>(&c);
+            return !(handler && (handler->HandledPointerEvents() & kind));
+        });
+        if (handles) return o;
+    }
     return hit;
 }
 
 void EventSystem::Deliver(uint32_t kind, Object* receiver, const PointerEventData& data) {
-    if (!receiver || !receiver->ActiveInHierarchy()) return;
-    // Handlers may add components or switch objects off while we go through the list.
-    std::vector<Ref<Component>> components;
-    components.reserve(receiver->Components().size());
-    for (const auto& c : receiver->Components()) components.emplace_back(c.get());
-    for (const auto& r : components) {
-        Component* c = r.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!receiver) return;
+    receiver->ForEachLiveComponent([kind, &data](Component& c) {
         switch (kind) {
-        case kPointerDown: c->OnPointerDown(data); break;
-        case kPointerUp: c->OnPointerUp(data); break;
-        case kPointerClick: c->OnPointerClick(data); break;
-        case kPointerEnter: c->OnPointerEnter(data); break;
-        case kPointerExit: c->OnPointerExit(data); break;
-        case kBeginDrag: c->OnBeginDrag(data); break;
-        case kDrag: c->OnDrag(data); break;
-        case kEndDrag: c->OnEndDrag(data); break;
+        case kPointerDown: c.OnPointerDown(data); break;
+        case kPointerUp: c.OnPointerUp(data); break;
+        case kPointerClick: c.OnPointerClick(data); break;
+        case kPointerEnter: c.OnPointerEnter(data); break;
+        case kPointerExit: c.OnPointerExit(data); break;
+        case kBeginDrag: c.OnBeginDrag(data); break;
+        case kDrag: c.OnDrag(data); break;
+        case kEndDrag: c.OnEndDrag(data); break;
         default: break;
         }
-    }
+    });
 }
 
 void EventSystem::InitializePotentialDrag(Object* receiver, const PointerEventData& data) {
-    if (!receiver || !receiver->ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> components;
-    for (const auto& c : receiver->Components()) components.emplace_back(c.get());
-    for (const auto& r : components) {
-        Component* c = r.Get();
-        auto* handler = dynamic_cast<PointerHandler*>(c);
-        if (handler && c->IsActiveAndEnabled() && (handler->HandledPointerEvents() & kDrag))
-            handler->OnInitializePotentialDrag(data);
-    }
+    if (!receiver) return;
+    receiver->ForEachLiveComponent([&data](Component& c) {
+        auto* handler = dynamic_cast<PointerHandler*>(&c);
+        if (handler && (handler->HandledPointerEvents() & kDrag)) handler->OnInitializePotentialDrag(data);
+    });
 }
 
 float EventSystem::ThresholdFor(Object* hit) const {

@@ -38,12 +38,7 @@ bool UiBinding::Invoke(std::string_view source, const Value& fallback) const {
     if (!info) return fail("unknown component type");
     const OperationEntry* op = info->FindOperation(operation);
     if (!op) return fail("the type has no such operation");
-    Component* component = nullptr;
-    for (const auto& c : o->Components())
-        if (info->isInstance(c.get())) {
-            component = c.get();
-            break;
-        }
+    Component* component = o->GetComponent(*info);
     if (!component) return fail("no " + type + " on " + o->Path());
     Value argumentValue;
     if (!ArgumentValue(argumentValue)) return fail("unsupported argument " + argument.dump());

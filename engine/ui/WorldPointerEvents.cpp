@@ -15,21 +15,16 @@ namespace {
 enum class MouseEvent { Down, Drag, Up, Enter, Exit };
 
 void Send(MouseEvent kind, Object* target) {
-    if (!target || !target->ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> components;
-    components.reserve(target->Components().size());
-    for (const auto& c : target->Components()) components.emplace_back(c.get());
-    for (const auto& r : components) {
-        Component* c = r.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+    if (!target) return;
+    target->ForEachLiveComponent([kind](Component& c) {
         switch (kind) {
-        case MouseEvent::Down: c->OnMouseDown(); break;
-        case MouseEvent::Drag: c->OnMouseDrag(); break;
-        case MouseEvent::Up: c->OnMouseUp(); break;
-        case MouseEvent::Enter: c->OnMouseEnter(); break;
-        case MouseEvent::Exit: c->OnMouseExit(); break;
+        case MouseEvent::Down: c.OnMouseDown(); break;
+        case MouseEvent::Drag: c.OnMouseDrag(); break;
+        case MouseEvent::Up: c.OnMouseUp(); break;
+        case MouseEvent::Enter: c.OnMouseEnter(); break;
+        case MouseEvent::Exit: c.OnMouseExit(); break;
         }
-    }
+    });
 }
 
 } // namespace

@@ -104,6 +104,49 @@ TEST(Object, ComponentLookupsInChildrenAndParents) {
     (void)pc;
 }
 
+TEST(Object, LookupByRegisteredTypeCountsDerivedTypesInOrder) {
+    TestWorld tw;
+    Object& o = tw.Create("O");
+    Probe* first = o.AddComponent<Probe>();
+    SubProbe* second = o.AddComponent<SubProbe>();
+    const TypeInfo* probe = TypeRegistry::Get().Find("Probe");
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(o.GetComponent(*probe), first);
+    EXPECT_EQ(o.GetComponent(*probe, 1), second) << "a derived type counts as its base";
+    EXPECT_EQ(o.GetComponent(*probe, 2), nullptr);
+    EXPECT_EQ(o.GetComponent(TypeOf<SubProbe>()), second);
+}
+
+TEST(Object, AWalkOfLiveComponentsFollowsChangesMadeDuringIt) {
+    TestWorld tw;
+    Object& o = tw.Create("O");
+    Probe* a = o.AddComponent<Probe>();
+    Probe* b = o.AddComponent<Probe>();
+    Probe* c = o.AddComponent<Probe>();
+    std::vector<Component*> seen;
+    o.ForEachLiveComponent([&](Component& x) {
+        seen.push_back(&x);
+        if (&x == a) b->SetEnabled(false);
+        if (&x == c) o.AddComponent<Probe>();
+    });
+    EXPECT_EQ(seen, (std::vector<Component*>{a, c})) << "switched off before its turn: skipped; added during the walk: not reached";
+    seen.clear();
+    EXPECT_TRUE(o.ForEachLiveComponent([&](Component& x) { seen.push_back(&x); }, Object::Walk::Attached));
+    EXPECT_EQ(seen.size(), 4u) << "contacts reach disabled components too";
+    seen.clear();
+    EXPECT_FALSE(o.ForEachLiveComponent([&](Component& x) {
+        seen.push_back(&x);
+        return false;
+    }));
+    EXPECT_EQ(seen.size(), 1u);
+    seen.clear();
+    o.ForEachLiveComponent([&](Component& x) {
+        seen.push_back(&x);
+        o.SetActive(false);
+    });
+    EXPECT_EQ(seen.size(), 1u) << "an object switched off mid-walk hears no more";
+}
+
 TEST(Object, SendMessageReachesEveryComponentWithTheOperation) {
     TestWorld tw;
     Probe::Calls().clear();
