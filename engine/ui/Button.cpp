@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
 namespace eng {
@@ -15,6 +16,10 @@ void Button::OnPointerClick(const PointerEventData&) { Press(); }
 void Button::Press() {
     if (!IsInteractable()) return;
     Ref<Object> self(&GetObject());
+    if (!m_warnedTwice && onClick.ListenerCount() > 0 && !onClickBindings.empty()) {
+        m_warnedTwice = true;
+        Log::Warning("button " + GetObject().Path() + " is wired in code and in the scene");
+    }
     onClick.Invoke();
     // A listener may have switched the button off or removed it; bindings still belong to this click.
     const std::vector<UiBinding> bindings = onClickBindings;

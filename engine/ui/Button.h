@@ -11,6 +11,11 @@ namespace eng {
 /// interactable button runs onClick's listeners, then the scene data's onClickBindings, in order. Put it
 /// on the object of its Image, or on a parent of the graphics that make it up: clicks on them bubble up
 /// to it. Operations for scene data: Press(), SetInteractable(bool).
+///
+/// A button is wired one way: by a component that adds its handler to onClick in code, or by scene data
+/// that names an operation in onClickBindings, never both. A click on a button wired both ways logs a
+/// warning once ("button PATH is wired in code and in the scene"), since the two usually mean one handler
+/// runs twice.
 class Button : public Selectable {
     ENG_COMPONENT(Button)
     /// Calls made by scene data on every click, after the C++ listeners.
@@ -25,6 +30,9 @@ class Button : public Selectable {
 
     uint32_t HandledPointerEvents() const override;
     void OnPointerClick(const PointerEventData& e) override;
+
+private:
+    bool m_warnedTwice = false;
 };
 
 } // namespace eng

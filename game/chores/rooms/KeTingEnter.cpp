@@ -33,10 +33,7 @@ void KeTingEnter::Reflect(eng::TypeBuilder<KeTingEnter>& b) {
         .Field("_spriteChenAi", &KeTingEnter::_spriteChenAi)
         .Field("_ChenAiObj", &KeTingEnter::_ChenAiObj)
         .Field("_LaJiObj", &KeTingEnter::_LaJiObj)
-        .Field("_speed", &KeTingEnter::_speed)
-        .Op("OnClickLaJi", &KeTingEnter::OnClickLaJi)
-        .Op("OnClickXiChen", &KeTingEnter::OnClickXiChen)
-        .Op("OnClickChuangHu", &KeTingEnter::OnClickChuangHu);
+        .Field("_speed", &KeTingEnter::_speed);
 }
 
 void KeTingEnter::Awake() {

@@ -2,6 +2,7 @@
 
 #include "UiProbe.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
 #include "support/TestWorld.h"
@@ -61,6 +62,30 @@ TEST(UiBinding, SceneDataCallsOperationsWithTheirArguments) {
     tw.Tap(*sound);
     tw.Tap(*sound);
     EXPECT_EQ(target->calls, (std::vector<std::string>{"Flag(true)", "Say(toggled)", "Flag(false)", "Say(toggled)"}));
+}
+
+TEST(UiBinding, AButtonWiredInCodeAndInTheSceneSaysSoOnce) {
+    TestWorld tw;
+    Object& target = tw.Create("Target");
+    auto* calls = target.AddComponent<BindingTarget>();
+    Object& go = tw.Create("Go");
+    auto* button = go.AddComponent<Button>();
+    UiBinding binding;
+    binding.target = Ref<Object>(&target);
+    binding.type = "BindingTarget";
+    binding.operation = "Ping";
+    button->onClickBindings.push_back(binding);
+    button->Press();
+    EXPECT_FALSE(Log::Contains("is wired in code and in the scene")) << "the scene alone is fine";
+    int code = 0;
+    button->onClick.AddListener(*calls, [&] { ++code; });
+    button->Press();
+    button->Press();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(calls->calls.size(), 3u) << "both still run: the warning changes nothing";
+    int warnings = 0;
+    for (const auto& line : Log::Lines()) warnings += line.find("button Go is wired in code and in the scene") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 } // namespace
