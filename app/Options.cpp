@@ -30,6 +30,7 @@ const char* Options::Usage() {
            "  --lang zh|en        play in Chinese or English for this run\n"
            "  --script FILE       play an input script (JSON array of steps)\n"
            "  --dump-state FILE   write the state dump (JSON) at the end\n"
+           "  --dump-objects      the state dump also lists the active objects, their components and fields\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
            "  --view-armature N   show armature N playing each of its animations in turn\n"
@@ -60,6 +61,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         if (arg == "--headless") o.headless = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--stats") o.stats = true;
+        else if (arg == "--dump-objects") o.dumpObjects = true;
         else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
         else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
         else if (arg == "--script") { if (!value(o.script)) return std::nullopt; }

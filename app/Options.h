@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;
     std::string assets;
     bool stats = false;
+    bool dumpObjects = false;          // the dump lists the active objects and their fields
     std::string viewArmature;
     bool help = false;
 

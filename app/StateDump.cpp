@@ -5,12 +5,31 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/io/KeyValueStore.h"
 
 using nlohmann::json;
 
-json BuildStateDump(const eng::World& world) {
+json ObjectsDump(const eng::World& world) {
+    json out = json::array();
+    eng::SerialContext ctx;
+    ctx.encode = [](const eng::Object* o) -> json { return o ? json(o->Path()) : json(); };
+    world.ForEachObject([&](eng::Object& o) {
+        if (!o.ActiveInHierarchy()) return;
+        json components = json::array();
+        for (const auto& c : o.Components()) {
+            const eng::TypeInfo& type = c->Type();
+            json fields = json::object();
+            for (const auto& f : type.fields) fields[f.name] = f.write(c.get(), ctx);
+            components.push_back({{"type", type.name}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
+        }
+        out.push_back({{"path", o.Path()}, {"tag", o.Tag()}, {"components", std::move(components)}});
+    }, false);
+    return out;
+}
+
+json BuildStateDump(const eng::World& world, bool objects) {
     json d = json::object();
     d["scene"] = world.ActiveSceneName();
     d["frame"] = world.Time().frameCount;
@@ -28,10 +47,11 @@ json BuildStateDump(const eng::World& world) {
     else d["audio"] = json::array();
     d["log"] = eng::Log::Lines();
     d["errors"] = eng::Log::Errors();
+    if (objects) d["objects"] = ObjectsDump(world);
     return d;
 }
 
-bool WriteStateDump(const eng::World& world, const std::filesystem::path& file) {
+bool WriteStateDump(const eng::World& world, const std::filesystem::path& file, bool objects) {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -39,6 +59,6 @@ bool WriteStateDump(const eng::World& world, const std::filesystem::path& file) 
         eng::Log::Error("cannot write the state dump to " + file.string());
         return false;
     }
-    out << BuildStateDump(world).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+    out << BuildStateDump(world, objects).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     return static_cast<bool>(out);
 }

@@ -144,6 +144,6 @@ int main(int argc, char** argv) {
         eng::Log::Error("could not write screenshot " + opt.screenshot);
         exitCode = 1;
     }
-    if (!opt.dumpState.empty() && !WriteStateDump(world, opt.dumpState)) exitCode = 1;
+    if (!opt.dumpState.empty() && !WriteStateDump(world, opt.dumpState, opt.dumpObjects)) exitCode = 1;
     return exitCode;
 }

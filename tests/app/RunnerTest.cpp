@@ -34,6 +34,31 @@ TEST(Runner, HeadlessRunWritesEveryKeyOfTheDump) {
     fs::remove_all(d);
 }
 
+TEST(Runner, DumpObjectsListsTheActiveObjectsWithTheirFields) {
+    fs::path d = TempDir("objects");
+    Result r = RunApp("--headless --scene 清洁客厅 --frames 5 --dump-objects --data-dir " + d.string() + " --dump-state " +
+                      (d / "out.json").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const auto j = ReadJson(d / "out.json");
+    ASSERT_TRUE(j.contains("objects"));
+    const nlohmann::json* manager = nullptr;
+    bool inactiveListed = false;
+    for (const auto& o : j["objects"]) {
+        if (o["path"] == "KeTingEnter") manager = &o;
+        inactiveListed = inactiveListed || o["path"] == "XiChen";
+    }
+    ASSERT_TRUE(manager);
+    EXPECT_FALSE(inactiveListed) << "only active objects";
+    const auto& component = (*manager)["components"][0];
+    EXPECT_EQ(component["type"], "KeTingEnter");
+    EXPECT_EQ(component["fields"]["_btnLaJi"]["ref"], "Canvas/BtnLaJi") << component["fields"].dump();
+
+    Result plain = RunApp("--headless --scene Playground --frames 2 --data-dir " + d.string() + " --dump-state " + (d / "plain.json").string());
+    ASSERT_EQ(plain.code, 0);
+    EXPECT_FALSE(ReadJson(d / "plain.json").contains("objects")) << "only when asked for";
+    fs::remove_all(d);
+}
+
 TEST(Runner, BadCommandLinesAndScriptsGiveAClearErrorAndANonZeroExit) {
     fs::path d = TempDir("bad");
     std::ofstream(d / "bad.json") << "[{\"tap\": {\"object\": 5}}]";
@@ -101,7 +126,7 @@ TEST(Runner, MissingSceneAndHelp) {
     Result h = RunApp("--help");
     EXPECT_EQ(h.code, 0);
     for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
-                             "--dump-state", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
+                             "--dump-state", "--dump-objects", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
     fs::remove_all(d);
 }
