@@ -38,8 +38,10 @@ void MoveItemBase::Reflect(eng::TypeBuilder<MoveItemBase>& b) {
     b.Field("Offest", &MoveItemBase::Offest).Field("ItemPos", &MoveItemBase::ItemPos);
 }
 
-bool MoveItemBase::SameKey(std::string_view a, std::string_view b) {
-    auto ka = CodePointAt(a, kKeyIndex), kb = CodePointAt(b, kKeyIndex);
+bool MoveItemBase::SameKey(std::string_view a, std::string_view b) { return SameKey(a, kKeyIndex, b, kKeyIndex); }
+
+bool MoveItemBase::SameKey(std::string_view item, size_t itemIndex, std::string_view marker, size_t markerIndex) {
+    auto ka = CodePointAt(item, itemIndex), kb = CodePointAt(marker, markerIndex);
     return ka && kb && *ka == *kb;
 }
 
@@ -66,7 +68,8 @@ void MoveItemBase::OnMouseDrag() {
 }
 
 bool MoveItemBase::IsMyMarker(const eng::Collider2D& other) const {
-    return other.GetObject().CompareTag(kMarkerTag) && SameKey(other.GetObject().Name(), GetObject().Name());
+    return other.GetObject().CompareTag(kMarkerTag) &&
+           SameKey(GetObject().Name(), ItemKeyIndex(), other.GetObject().Name(), MarkerKeyIndex());
 }
 
 void MoveItemBase::OnTriggerEnter2D(eng::Collider2D& other) {
@@ -84,25 +87,33 @@ void MoveItemBase::OnTriggerExit2D(eng::Collider2D& other) {
 }
 
 void MoveItemBase::OnMouseUp() {
-    if (IsTrue && IsCanMove && PosCount >= kMarkersNeeded) {
-        IsCanMove = false;
-        // The grow tween of the last drag frame lasts 0.1 s; when it has already ended (or there was
-        // none) the shrink starts now, so the placement is always reported.
-        const bool hooked = Tweener.IsActive();
-        if (hooked) {
-            eng::Ref<MoveItemBase> self(this);
-            Tweener.OnComplete([self] {
-                if (self) self->Recover();
-            });
-        }
-        if (ItemParent) {
-            GetTransform().SetParent(&ItemParent->GetTransform(), true);
-            GetTransform().SetLocalPosition({0, 0, 0});
-        }
-        if (!hooked) Recover();
+    if (IsOnSlot()) {
+        PlaceOnSlot();
         return;
     }
     if (!IsCanMove) return;
+    SlideHome();
+}
+
+void MoveItemBase::PlaceOnSlot() {
+    IsCanMove = false;
+    // The grow tween of the last drag frame lasts 0.1 s; when it has already ended (or there was
+    // none) the shrink starts now, so the placement is always reported.
+    const bool hooked = Tweener.IsActive();
+    if (hooked) {
+        eng::Ref<MoveItemBase> self(this);
+        Tweener.OnComplete([self] {
+            if (self) self->Recover();
+        });
+    }
+    if (ItemParent) {
+        GetTransform().SetParent(&ItemParent->GetTransform(), true);
+        GetTransform().SetLocalPosition({0, 0, 0});
+    }
+    if (!hooked) Recover();
+}
+
+void MoveItemBase::SlideHome() {
     eng::Log::Info("安装错误");
     eng::Tweens::DOScale(GetTransform(), OriginScale, kShrinkSeconds);
     Tweener = eng::Tweens::DOMove(GetTransform(), StartPos, kHomeSeconds);

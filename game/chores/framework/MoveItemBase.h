@@ -12,6 +12,11 @@
 /// character of both names is the same. Released over at least four of its markers it snaps into
 /// ItemPos, shrinks back and sends "FINISH_ONE_ITEM"; dropped anywhere else it slides home.
 /// The object needs a collider for the pointer and a trigger that meets the markers.
+///
+/// Subclasses change the rule, not the steps: ItemKeyIndex / MarkerKeyIndex move the pairing character
+/// (a hanging piece pairs its eighth character with the marker's seventh), IsMyMarker replaces the
+/// pairing altogether (a coin takes any free slot), and PlaceOnSlot / SlideHome are the two ways a
+/// release ends, for a subclass with its own OnMouseUp.
 class MoveItemBase : public eng::Component {
     ENG_COMPONENT(MoveItemBase)
     /// Tag of the slot markers.
@@ -36,6 +41,9 @@ class MoveItemBase : public eng::Component {
 
     /// True when the seventh characters (code points) of two names exist and are equal.
     static bool SameKey(std::string_view a, std::string_view b);
+    /// True when character itemIndex of item and character markerIndex of marker (code points, from 0)
+    /// exist and are equal.
+    static bool SameKey(std::string_view item, size_t itemIndex, std::string_view marker, size_t markerIndex);
 
     bool CanMove() const { return IsCanMove; }
     int MarkerCount() const { return PosCount; }
@@ -51,8 +59,18 @@ protected:
     virtual void Recover();
     virtual void Complete();
 
-    /// True for a "Point" marker of this item's kind.
-    bool IsMyMarker(const eng::Collider2D& other) const;
+    /// True for a "Point" marker of this item's kind: by default its character MarkerKeyIndex() is this
+    /// item's character ItemKeyIndex().
+    virtual bool IsMyMarker(const eng::Collider2D& other) const;
+    virtual size_t ItemKeyIndex() const { return kKeyIndex; }
+    virtual size_t MarkerKeyIndex() const { return kKeyIndex; }
+    /// On its slot and still movable: the release places it.
+    bool IsOnSlot() const { return IsTrue && IsCanMove && PosCount >= kMarkersNeeded; }
+    /// The release onto the slot: the item stops moving, snaps into ItemParent (when set), shrinks back
+    /// once the grow of the last held frame is over, then Complete runs.
+    void PlaceOnSlot();
+    /// The release anywhere else: logs "安装错误", shrinks back and slides to where it started.
+    void SlideHome();
     void SetSortingOrder(int order);
 
     bool IsTrue = false;

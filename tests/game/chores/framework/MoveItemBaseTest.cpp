@@ -21,6 +21,20 @@ class ProbeItem : public MoveItemBase {
 };
 ENG_REGISTER_DERIVED(ProbeItem, MoveItemBase);
 
+// A hanging piece: its eighth character pairs with the marker's seventh.
+class ShiftedKeyItem : public MoveItemBase {
+    ENG_COMPONENT(ShiftedKeyItem)
+    size_t ItemKeyIndex() const override { return kKeyIndex + 1; }
+};
+ENG_REGISTER_DERIVED(ShiftedKeyItem, MoveItemBase);
+
+// A coin: any marker will do.
+class AnySlotItem : public MoveItemBase {
+    ENG_COMPONENT(AnySlotItem)
+    bool IsMyMarker(const eng::Collider2D& other) const override { return other.GetObject().CompareTag(kMarkerTag); }
+};
+ENG_REGISTER_DERIVED(AnySlotItem, MoveItemBase);
+
 class Items : public FrameworkTest {
 protected:
     void SetUp() override {
@@ -79,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(Names, PairingKey,
                                            KeyCase{"硬币放到抽屉甲", "标记点在抽屉甲", true},
                                            KeyCase{"硬币放到抽屉甲", "标记点在抽屉乙", false},
                                            KeyCase{"硬币放到抽屉", "标记点在抽屉", false}));
+
+TEST(PairingKeyAt, ComparesTheGivenCharacterOfEachName) {
+    EXPECT_TRUE(MoveItemBase::SameKey("Shirt_1A", 7, "Point_A", 6));
+    EXPECT_FALSE(MoveItemBase::SameKey("Shirt_1A", 6, "Point_A", 6));
+    EXPECT_FALSE(MoveItemBase::SameKey("Shirt_1", 7, "Point_A", 6)) << "a name too short pairs with nothing";
+}
+
+TEST_F(Items, SubclassesChangeThePairingAndKeepTheSteps) {
+    ShiftedKeyItem& shirt = MakeItem<ShiftedKeyItem>("Shirt_1A", {-4, 0});
+    Ring();
+    Step();
+    Drag({-4, 0}, {4, 0}, 10);
+    Step(3);
+    EXPECT_EQ(shirt.MarkerCount(), 5) << "character 8 of the piece against character 7 of each marker";
+    Up({4, 0});
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(Sent("FINISH_ONE_ITEM").size(), 1u) << "placed, shrunk and reported like any item";
+
+    eng::Object& free = tw.Create("Slot_B");
+    free.GetTransform().SetPosition({0, 3, 0});
+    AnySlotItem& coin = MakeItem<AnySlotItem>("Coin_2Z", {-4, 3});
+    coin.ItemPos = &free;
+    for (Vec2 d : {Vec2{-0.4f, -0.4f}, Vec2{0.4f, -0.4f}, Vec2{-0.4f, 0.4f}, Vec2{0.4f, 0.4f}}) Marker("Point_Q", Vec2{0, 3} + d);
+    Step();
+    Drag({-4, 3}, {0, 3}, 10);
+    Step(3);
+    Up({0, 3});
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(coin.GetObject().Parent(), &free) << "any free slot takes a coin";
+    EXPECT_EQ(Sent("FINISH_ONE_ITEM").size(), 2u);
+}
 
 TEST_F(Items, ThreeMatchingMarkersAreNotEnoughTheFourthIs) {
     ProbeItem& item = MakeItem<ProbeItem>("Coin_1A", {-4, 0});
