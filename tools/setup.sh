@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev ccache
+  build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev ccache clang-tidy clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libfontconfig-dev fonts-wqy-microhei

@@ -282,10 +282,9 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
         if constexpr (std::is_same_v<Target, Object>) {
             out = Ref<Object>(ctx.resolve ? ctx.resolve(j) : nullptr);
         } else {
-            nlohmann::json objRef = j;
             int index = 0;
             if (j.is_object() && j.contains("index")) index = j["index"].get<int>();
-            Object* o = ctx.resolve ? ctx.resolve(objRef) : nullptr;
+            Object* o = ctx.resolve ? ctx.resolve(j) : nullptr;
             Component* c = o ? detail::FindComponentOfType(o, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; }, index) : nullptr;
             out = Ref<Target>(static_cast<Target*>(c));
         }

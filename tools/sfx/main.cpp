@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         }
         // Clips of effects that left the table would otherwise linger in the build tree.
         for (const auto& entry : std::filesystem::directory_iterator(outDir)) {
-            const auto file = entry.path();
+            const auto& file = entry.path();
             if (file.extension() == ".wav" && !names.count(file.stem().string()))
                 std::filesystem::remove(file);
         }
