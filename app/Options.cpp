@@ -62,14 +62,21 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--dump-objects") o.dumpObjects = true;
-        else if (arg == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (arg == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (arg == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (arg == "--dump-state") { if (!value(o.dumpState)) return std::nullopt; }
-        else if (arg == "--screenshot") { if (!value(o.screenshot)) return std::nullopt; }
-        else if (arg == "--assets") { if (!value(o.assets)) return std::nullopt; }
-        else if (arg == "--view-armature") { if (!value(o.viewArmature)) return std::nullopt; }
-        else if (arg == "--lang") {
+        else if (arg == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (arg == "--dump-state") {
+            if (!value(o.dumpState)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(o.assets)) return std::nullopt;
+        } else if (arg == "--view-armature") {
+            if (!value(o.viewArmature)) return std::nullopt;
+        } else if (arg == "--lang") {
             if (!value(o.lang)) return std::nullopt;
             if (o.lang != "zh" && o.lang != "en") {
                 error = "--lang takes zh or en, not " + o.lang;

@@ -6,18 +6,18 @@
 /// The command line of little-helpers.
 struct Options {
     bool headless = false;
-    std::string scene;                 // empty: the entrance
+    std::string scene; // empty: the entrance
     std::optional<int64_t> frames;
     std::optional<float> fixedDt;
     uint64_t seed = 1;
     std::string dataDir;
-    std::string lang;                  // "", "zh" or "en"
+    std::string lang; // "", "zh" or "en"
     std::string script;
     std::string dumpState;
     std::string screenshot;
     std::string assets;
     bool stats = false;
-    bool dumpObjects = false;          // the dump lists the active objects and their fields
+    bool dumpObjects = false; // the dump lists the active objects and their fields
     std::string viewArmature;
     bool help = false;
 

@@ -4,7 +4,7 @@
 struct Options;
 namespace eng {
 class World;
-}
+} // namespace eng
 
 /// What the player sees and hears: the window or the off-screen surface, the audio output and live
 /// input, set up for the run's options.

@@ -79,14 +79,20 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const json& script, std::string&
         std::string why;
         bool ok = true;
         if (kind == "wait") ok = ValidSeconds(s["wait"]) || (why = "wait takes seconds", false);
-        else if (kind == "frames") ok = (s["frames"].is_number_integer() && s["frames"].get<int64_t>() >= 0) || (why = "frames takes a whole number", false);
+        else if (kind == "frames")
+            ok = (s["frames"].is_number_integer() && s["frames"].get<int64_t>() >= 0) ||
+                 (why = "frames takes a whole number", false);
         else if (kind == "tap") ok = ValidTarget(s["tap"], why);
-        else if (kind == "press") ok = ValidTarget(s["press"], why) && (ValidSeconds(s.value("seconds", json(0.5))) || (why = "press seconds must be seconds", false));
+        else if (kind == "press")
+            ok = ValidTarget(s["press"], why) &&
+                 (ValidSeconds(s.value("seconds", json(0.5))) || (why = "press seconds must be seconds", false));
         else if (kind == "drag") {
             const json& d = s["drag"];
             ok = d.is_object() && d.contains("from") && d.contains("to");
             if (!ok) why = "drag takes {\"from\": T, \"to\": T, \"seconds\": S}";
-            else ok = ValidTarget(d["from"], why) && ValidTarget(d["to"], why) && (ValidSeconds(d.value("seconds", json(0.5))) || (why = "drag seconds must be seconds", false));
+            else
+                ok = ValidTarget(d["from"], why) && ValidTarget(d["to"], why) &&
+                     (ValidSeconds(d.value("seconds", json(0.5))) || (why = "drag seconds must be seconds", false));
         } else if (kind == "path") {
             const json& p = s["path"];
             ok = p.is_array() && p.size() >= 2;
@@ -97,7 +103,8 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const json& script, std::string&
         else if (kind == "screenshot") ok = s["screenshot"].is_string() || (why = "screenshot takes a file name", false);
         else if (kind == "until") {
             const json& u = s["until"];
-            ok = u.is_object() && ((u.contains("message") && u["message"].is_string()) || (u.contains("scene") && u["scene"].is_string()));
+            ok = u.is_object() &&
+                 ((u.contains("message") && u["message"].is_string()) || (u.contains("scene") && u["scene"].is_string()));
             if (!ok) why = "until takes {\"message\": NAME} or {\"scene\": NAME}";
             else if (s.contains("timeout") && !ValidSeconds(s["timeout"])) ok = false, why = "timeout must be seconds";
         }
@@ -161,9 +168,11 @@ std::optional<eng::Vec2> ScriptRunner::Resolve(eng::World& world, const json& t)
             return std::nullopt;
         }
         std::vector<Object*> found;
-        world.ForEachObject([&](Object& o) {
-            if (o.ActiveInHierarchy() && o.GetComponent(*info)) found.push_back(&o);
-        }, false);
+        world.ForEachObject(
+            [&](Object& o) {
+                if (o.ActiveInHierarchy() && o.GetComponent(*info)) found.push_back(&o);
+            },
+            false);
         if (index < 0 || static_cast<size_t>(index) >= found.size()) {
             Fail("no active object number " + std::to_string(index) + " with a " + type);
             return std::nullopt;
@@ -185,9 +194,11 @@ std::optional<eng::Vec2> ScriptRunner::Resolve(eng::World& world, const json& t)
             return std::nullopt;
         }
         Component* holder = nullptr;
-        world.ForEachObject([&](Object& o) {
-            if (!holder && o.ActiveInHierarchy()) holder = o.GetComponent(*info);
-        }, false);
+        world.ForEachObject(
+            [&](Object& o) {
+                if (!holder && o.ActiveInHierarchy()) holder = o.GetComponent(*info);
+            },
+            false);
         if (!holder) {
             Fail("no active " + info->name + " for field " + t["field"].get<std::string>());
             return std::nullopt;
@@ -256,7 +267,8 @@ void ScriptRunner::Start(eng::World& world) {
             m_points.push_back(*p);
         }
         m_lengths.push_back(0);
-        for (size_t i = 1; i < m_points.size(); ++i) m_lengths.push_back(m_lengths.back() + Vec2::Distance(m_points[i - 1], m_points[i]));
+        for (size_t i = 1; i < m_points.size(); ++i)
+            m_lengths.push_back(m_lengths.back() + Vec2::Distance(m_points[i - 1], m_points[i]));
         input.InjectPointer(0, PointerAction::Down, m_points.front());
     } else if (s.kind == "key") {
         input.InjectKey(s.data["key"].get<std::string>(), true);
@@ -271,7 +283,8 @@ void ScriptRunner::Start(eng::World& world) {
     } else if (s.kind == "until") {
         // Messages sent since the last wait for a message count, so a message raised by the step
         // before is not missed.
-        if (s.data["until"].contains("message") && Journal::HasMessage(s.data["until"]["message"].get<std::string>(), m_messageCursor)) {
+        if (s.data["until"].contains("message") &&
+            Journal::HasMessage(s.data["until"]["message"].get<std::string>(), m_messageCursor)) {
             AfterFrame(world);
         }
     }
@@ -300,7 +313,8 @@ void ScriptRunner::BeforeFrame(eng::World& world) {
             input.InjectPointer(0, PointerAction::Up, m_points.back());
             m_phase = 1;
         }
-    } else if ((s.kind == "tap" || s.kind == "press") && m_phase == 0 && world.Time().frameCount > m_startFrame && elapsed + 1e-6f >= m_seconds) {
+    } else if ((s.kind == "tap" || s.kind == "press") && m_phase == 0 && world.Time().frameCount > m_startFrame &&
+               elapsed + 1e-6f >= m_seconds) {
         input.InjectPointer(0, PointerAction::Up, m_points.front());
         m_phase = 1;
     } else if (s.kind == "key" && m_phase == 0 && world.Time().frameCount > m_startFrame) {

@@ -11,7 +11,7 @@
 
 namespace eng {
 class World;
-}
+} // namespace eng
 
 /// Plays an input script (a JSON array of steps, each finishing before the next) through the input
 /// system, one frame at a time. A step that cannot be carried out ends the script with an error.
@@ -52,6 +52,6 @@ private:
     int m_phase = 0;
     float m_seconds = 0;
     std::vector<eng::Vec2> m_points;
-    std::vector<float> m_lengths;  // cumulative along m_points
+    std::vector<float> m_lengths; // cumulative along m_points
     size_t m_messageCursor = 0;
 };

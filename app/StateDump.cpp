@@ -15,17 +15,19 @@ json ObjectsDump(const eng::World& world) {
     json out = json::array();
     eng::SerialContext ctx;
     ctx.encode = [](const eng::Object* o) -> json { return o ? json(o->Path()) : json(); };
-    world.ForEachObject([&](eng::Object& o) {
-        if (!o.ActiveInHierarchy()) return;
-        json components = json::array();
-        for (const auto& c : o.Components()) {
-            const eng::TypeInfo& type = c->Type();
-            json fields = json::object();
-            for (const auto& f : type.fields) fields[f.name] = f.write(c.get(), ctx);
-            components.push_back({{"type", type.name}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
-        }
-        out.push_back({{"path", o.Path()}, {"tag", o.Tag()}, {"components", std::move(components)}});
-    }, false);
+    world.ForEachObject(
+        [&](eng::Object& o) {
+            if (!o.ActiveInHierarchy()) return;
+            json components = json::array();
+            for (const auto& c : o.Components()) {
+                const eng::TypeInfo& type = c->Type();
+                json fields = json::object();
+                for (const auto& f : type.fields) fields[f.name] = f.write(c.get(), ctx);
+                components.push_back({{"type", type.name}, {"enabled", c->Enabled()}, {"fields", std::move(fields)}});
+            }
+            out.push_back({{"path", o.Path()}, {"tag", o.Tag()}, {"components", std::move(components)}});
+        },
+        false);
     return out;
 }
 

@@ -5,7 +5,7 @@
 
 namespace eng {
 class World;
-}
+} // namespace eng
 
 /// The state dump: scene, frame, time, prefs, messages, activity, audio (the sound log), log and errors;
 /// with objects, also "objects" (see ObjectsDump).

@@ -11,10 +11,10 @@
 #include "app/ScriptRunner.h"
 #include "app/StateDump.h"
 #include "engine/anim/ArmatureViewer.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
 #include "engine/core/World.h"
-#include "engine/core/BuildPaths.h"
 #include "engine/io/DataFolders.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/io/Resources.h"
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* kEntrance = "游戏入口";
-constexpr const char* kFallbackScene = "Demo";  // until the entrance exists
+constexpr const char* kFallbackScene = "Demo"; // until the entrance exists
 
 std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
     }
 
     if (!opt.headless && !opt.stats && !Presentation::DisplayAvailable()) {
-        std::fprintf(stderr,
-                     "little-helpers: no display to open a window on; run headless instead: "
-                     "little-helpers --headless --frames 600 --screenshot shot.png\n");
+        std::fprintf(stderr, "little-helpers: no display to open a window on; run headless instead: "
+                             "little-helpers --headless --frames 600 --screenshot shot.png\n");
         return 1;
     }
 
@@ -85,7 +84,8 @@ int main(int argc, char** argv) {
     if (opt.stats) {
         const auto entries = eng::Statistics::Main().Entries();
         for (const auto& e : entries) std::printf("%s\t%s\t%s\n", e.time.c_str(), e.kind.c_str(), e.name.c_str());
-        if (entries.empty()) std::printf("no level starts, finishes or pages recorded in %s\n", eng::DataFolders::UserData().c_str());
+        if (entries.empty())
+            std::printf("no level starts, finishes or pages recorded in %s\n", eng::DataFolders::UserData().c_str());
         return 0;
     }
 
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     config.assetsDir = assets;
     config.seed = opt.seed;
     eng::World world(config);
-    eng::EventSystem::Of(world);  // world colliders get pointer events in every scene, with or without a canvas
+    eng::EventSystem::Of(world); // world colliders get pointer events in every scene, with or without a canvas
     Presentation presentation(world, opt);
     if (!presentation.Ok()) {
         WriteStateDump(world, opt.dumpState.empty() ? "/dev/null" : opt.dumpState);

@@ -35,7 +35,7 @@ void BM_Physics500BoxesStep(benchmark::State& state) {
         eng::World world;
         BuildPile(world);
         auto& physics = eng::PhysicsSystem::Of(world);
-        physics.OnPhysicsStep(world, 0.02f);  // builds the bodies; not timed
+        physics.OnPhysicsStep(world, 0.02f); // builds the bodies; not timed
         state.ResumeTiming();
         for (int s = 0; s < kStepsPerRun; ++s) {
             auto t0 = std::chrono::steady_clock::now();

@@ -39,15 +39,19 @@ BENCHMARK(RenderClearOnly)->Unit(benchmark::kMillisecond);
 
 void RenderFullFrame(benchmark::State& state) {
     Scene s;
-    static const char* kSprites[] = {"Sprites/shared/button_round_green", "Sprites/shared/icon_star",
-                                     "Sprites/shared/star", "Sprites/shared/button_round_coral",
-                                     "Sprites/shared/icon_home", "Sprites/shared/coin",
-                                     "Sprites/shared/sparkle", "Sprites/shared/button_round_blue"};
+    static const char* kSprites[] = {"Sprites/shared/button_round_green",
+                                     "Sprites/shared/icon_star",
+                                     "Sprites/shared/star",
+                                     "Sprites/shared/button_round_coral",
+                                     "Sprites/shared/icon_home",
+                                     "Sprites/shared/coin",
+                                     "Sprites/shared/sparkle",
+                                     "Sprites/shared/button_round_blue"};
     for (int i = 0; i < 100; ++i) {
         eng::Object& o = s.world->CreateObject("Sprite" + std::to_string(i));
         // A 10 x 10 grid over the 19.2 x 10.8 unit view, overlapping a little.
         o.GetTransform().SetPosition({-8.6f + (i % 10) * 1.9f, -4.6f + (i / 10) * 1.0f, 0});
-        if (i % 10 < 3) o.GetTransform().SetLocalEuler({0, 0, 15.0f + i * 7.0f});  // 30 turned
+        if (i % 10 < 3) o.GetTransform().SetLocalEuler({0, 0, 15.0f + i * 7.0f}); // 30 turned
         auto* sr = o.AddComponent<eng::SpriteRenderer>();
         sr->sprite = kSprites[i % 8];
         sr->sortingOrder = i % 4;
@@ -62,7 +66,7 @@ void RenderFullFrame(benchmark::State& state) {
         t->color = eng::Color::Hex(0x4A2C2A);
         t->sortingOrder = 10;
     }
-    s.render->DrawFrame(*s.world);  // rasterise everything once
+    s.render->DrawFrame(*s.world); // rasterise everything once
     for (auto _ : state) s.render->DrawFrame(*s.world);
     state.counters["drawCalls"] = s.render->LastDrawCalls();
 }

@@ -76,9 +76,9 @@ void StartToFirstEntranceFrame(benchmark::State& state) {
     }
 }
 
-#define LH_SCENE_BENCHMARKS(tag, scene)                                                          \
-    BENCHMARK_CAPTURE(SceneSimulation, tag, scene)->Unit(benchmark::kMicrosecond);              \
-    BENCHMARK_CAPTURE(SceneDraw, tag, scene)->Unit(benchmark::kMillisecond);                    \
+#define LH_SCENE_BENCHMARKS(tag, scene)                                            \
+    BENCHMARK_CAPTURE(SceneSimulation, tag, scene)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE(SceneDraw, tag, scene)->Unit(benchmark::kMillisecond);       \
     BENCHMARK_CAPTURE(SceneSwitch, tag, scene)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 LH_SCENE_BENCHMARKS(entrance, "游戏入口");

@@ -73,8 +73,7 @@ void ParseProperty(const std::string& text, ClipProperty& property, int& compone
         return;
     }
     const std::string_view names = property == ClipProperty::Color ? "rgba" : "xyz";
-    if (part.size() != 1 || names.find(part[0]) == std::string_view::npos)
-        throw ParseError("unknown property \"" + text + "\"");
+    if (part.size() != 1 || names.find(part[0]) == std::string_view::npos) throw ParseError("unknown property \"" + text + "\"");
     component = static_cast<int>(names.find(part[0]));
 }
 
@@ -88,8 +87,8 @@ std::vector<std::pair<int, float>> ComponentsOf(ClipProperty property, const jso
     }
     if (v.is_number()) {
         const float f = ToNumber(v, "a value");
-        if (property == ClipProperty::Rotation) out.emplace_back(2, f);  // a number turns about z
-        else if (property == ClipProperty::Scale) out = {{0, f}, {1, f}};  // a number scales x and y
+        if (property == ClipProperty::Rotation) out.emplace_back(2, f);   // a number turns about z
+        else if (property == ClipProperty::Scale) out = {{0, f}, {1, f}}; // a number scales x and y
         else throw ParseError("a position is [x, y] or [x, y, z]");
         return out;
     }
@@ -120,7 +119,8 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j) {
     if (auto w = j.find("wrapMode"); w != j.end() && !w->is_null()) {
         if (!w->is_string()) throw ParseError("clip \"" + clip->name + "\": wrapMode is not text");
         auto it = std::find(kWrapNames.begin(), kWrapNames.end(), w->get<std::string>());
-        if (it == kWrapNames.end()) throw ParseError("clip \"" + clip->name + "\": unknown wrapMode \"" + w->get<std::string>() + "\"");
+        if (it == kWrapNames.end())
+            throw ParseError("clip \"" + clip->name + "\": unknown wrapMode \"" + w->get<std::string>() + "\"");
         clip->wrapMode = static_cast<WrapMode>(it - kWrapNames.begin());
     }
     float last = 0;
@@ -154,7 +154,8 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j) {
             }
         }
         for (auto& [index, ch] : channels) {
-            std::stable_sort(ch.keys.keys.begin(), ch.keys.keys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+            std::stable_sort(ch.keys.keys.begin(), ch.keys.keys.end(),
+                             [](const auto& a, const auto& b) { return a.time < b.time; });
             clip->channels.push_back(std::move(ch));
         }
     }

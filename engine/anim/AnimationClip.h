@@ -12,10 +12,10 @@ namespace eng {
 
 /// What a clip does when its time passes its length.
 enum class WrapMode {
-    Once,          ///< poses the last frame and stops
-    Loop,          ///< starts over
-    PingPong,      ///< runs back to the start, then forwards again, for ever
-    ClampForever,  ///< holds the last frame and keeps playing (IsPlaying stays true)
+    Once,         ///< poses the last frame and stops
+    Loop,         ///< starts over
+    PingPong,     ///< runs back to the start, then forwards again, for ever
+    ClampForever, ///< holds the last frame and keeps playing (IsPlaying stays true)
 };
 
 /// Which property of an object a clip channel drives. Transform values are local.
@@ -23,10 +23,10 @@ enum class ClipProperty { Position, Rotation, Scale, Color };
 
 /// One animated number: a component of a property of the object at a relative path.
 struct ClipChannel {
-    std::string path;                       ///< "" for the animated object itself, else "child/grandchild"
+    std::string path; ///< "" for the animated object itself, else "child/grandchild"
     ClipProperty property = ClipProperty::Position;
-    int component = 0;                      ///< x y z (0-2) for transforms, r g b a (0-3) for colours
-    Timeline<float> keys;                   ///< seconds; Euler degrees for rotations
+    int component = 0;    ///< x y z (0-2) for transforms, r g b a (0-3) for colours
+    Timeline<float> keys; ///< seconds; Euler degrees for rotations
 };
 
 /// A named clip for ClipAnimation: keyframed local position, rotation, scale and colour of an object
@@ -34,7 +34,7 @@ struct ClipChannel {
 class AnimationClip {
 public:
     std::string name;
-    float length = 0;  ///< seconds
+    float length = 0; ///< seconds
     WrapMode wrapMode = WrapMode::Once;
     std::vector<ClipChannel> channels;
 
@@ -43,8 +43,7 @@ public:
     static std::vector<std::shared_ptr<const AnimationClip>> Load(std::string_view name);
     /// Parses one clip object, or {"clips": [...]}, or an array of clips; empty with a reason in error
     /// (when given) when malformed.
-    static std::vector<std::shared_ptr<const AnimationClip>> FromJson(const nlohmann::json& doc,
-                                                                      std::string* error = nullptr);
+    static std::vector<std::shared_ptr<const AnimationClip>> FromJson(const nlohmann::json& doc, std::string* error = nullptr);
     /// Forgets the cached files.
     static void ClearCache();
     /// The data name of a wrap mode: "once", "loop", "pingPong", "clampForever".

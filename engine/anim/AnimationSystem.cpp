@@ -31,7 +31,8 @@ void AnimationSystem::Remove(AnimatedComponent& component) {
 }
 
 size_t AnimationSystem::Count() const {
-    return static_cast<size_t>(std::count_if(m_components.begin(), m_components.end(), [](const auto& r) { return static_cast<bool>(r); }));
+    return static_cast<size_t>(
+        std::count_if(m_components.begin(), m_components.end(), [](const auto& r) { return static_cast<bool>(r); }));
 }
 
 } // namespace eng

@@ -389,7 +389,7 @@ void Armature::Dispatch(const std::vector<std::string>& types, const std::string
             if (!self) return;
             auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [&](const Listener& l) { return l.token == token; });
             if (it == m_listeners.end() || !it->fn) continue;
-            auto fn = it->fn;  // the listener may remove itself while it runs
+            auto fn = it->fn; // the listener may remove itself while it runs
             fn(e);
         }
     }

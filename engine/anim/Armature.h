@@ -128,7 +128,7 @@ private:
         BonePose local;
         Affine world;
         bool dirty = true;
-        bool changed = false;  // world recomputed in the current pass
+        bool changed = false; // world recomputed in the current pass
         uint32_t version = 0;
     };
     struct Slot {
@@ -136,7 +136,7 @@ private:
         Color color;
         Ref<Object> object;
         Ref<SpriteRenderer> renderer;
-        std::vector<Vec2> pivots;  // normalised pivot per display
+        std::vector<Vec2> pivots; // normalised pivot per display
         uint32_t boneVersion = ~0u;
         bool dirty = true;
         int lastDisplayKey = kNoKey;

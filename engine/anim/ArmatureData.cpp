@@ -157,7 +157,7 @@ std::shared_ptr<ArmatureData> Parse(const json& doc, std::string_view name) {
             int parent = -1;
             if (!raw[i].parent.empty()) {
                 parent = data->FindBone(raw[i].parent);
-                if (parent < 0) continue;  // not placed yet (or unknown: reported below)
+                if (parent < 0) continue; // not placed yet (or unknown: reported below)
             }
             raw[i].bone.parent = parent;
             data->bones.push_back(raw[i].bone);
@@ -247,15 +247,13 @@ std::shared_ptr<ArmatureData> Parse(const json& doc, std::string_view name) {
             t.slot = data->FindSlot(it.key());
             if (t.slot < 0) throw ParseError("animation \"" + anim.name + "\" names an unknown slot \"" + it.key() + "\"");
             if (!it->is_object()) throw ParseError("a slot timeline is an object");
-            t.display = ParseTimeline<int>(Array(*it, "display"), fps, [](const json& k) {
-                return Integer(k, "value", 0);
-            });
+            t.display = ParseTimeline<int>(Array(*it, "display"), fps, [](const json& k) { return Integer(k, "value", 0); });
             const int displays = static_cast<int>(data->slots[static_cast<size_t>(t.slot)].displays.size());
             for (auto& k : t.display.keys) {
                 k.curve.kind = KeyCurve::Kind::Stepped;
                 if (k.value < -1 || k.value >= displays)
-                    throw ParseError("animation \"" + anim.name + "\" shows display " + std::to_string(k.value) +
-                                     " of slot \"" + it.key() + "\", which has " + std::to_string(displays));
+                    throw ParseError("animation \"" + anim.name + "\" shows display " + std::to_string(k.value) + " of slot \"" +
+                                     it.key() + "\", which has " + std::to_string(displays));
             }
             const Color setup = data->slots[static_cast<size_t>(t.slot)].color;
             t.color = ParseTimeline<Color>(Array(*it, "color"), fps, [setup](const json& k) {
@@ -294,12 +292,9 @@ std::optional<KeyCurve> KeyCurve::FromName(std::string_view name) {
 
 float KeyCurve::Apply(float t) const {
     switch (kind) {
-    case Kind::Linear:
-        return t;
-    case Kind::Stepped:
-        return 0;
-    case Kind::Eased:
-        return Easing::Evaluate(ease, t);
+    case Kind::Linear: return t;
+    case Kind::Stepped: return 0;
+    case Kind::Eased: return Easing::Evaluate(ease, t);
     }
     return t;
 }

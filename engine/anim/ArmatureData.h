@@ -16,7 +16,7 @@ namespace eng {
 struct KeyCurve {
     enum class Kind { Linear, Stepped, Eased };
     Kind kind = Kind::Linear;
-    Ease ease = Ease::Linear;  ///< for Kind::Eased
+    Ease ease = Ease::Linear; ///< for Kind::Eased
     /// Progress between two keys (0..1) after the curve; Stepped holds 0 until the next key.
     float Apply(float t) const;
     /// The curve of a key's "curve" name: "linear", "stepped" or an ease name ("outBack"); nullopt
@@ -29,7 +29,7 @@ template <class V>
 struct Keyframe {
     float time = 0;
     V value{};
-    KeyCurve curve;  ///< from this key to the next
+    KeyCurve curve; ///< from this key to the next
 };
 
 /// Keys in time order. Before the first key the first value holds, after the last the last one.
@@ -46,7 +46,7 @@ struct Timeline {
 /// A bone: its parent and its rest pose relative to the parent (pixels, y up; degrees counter-clockwise).
 struct BoneData {
     std::string name;
-    int parent = -1;  ///< index into ArmatureData::bones (parents come first), -1 for a root bone
+    int parent = -1; ///< index into ArmatureData::bones (parents come first), -1 for a root bone
     float x = 0, y = 0;
     float rotation = 0;
     float scaleX = 1, scaleY = 1;
@@ -54,9 +54,9 @@ struct BoneData {
 
 /// One picture a slot can show: a sprite part placed relative to the slot's bone.
 struct DisplayData {
-    std::string sprite;  ///< sprite resource path ("Sprites/samples/waver_head")
-    float x = 0, y = 0;  ///< where the pivot sits in the bone's space (pixels)
-    float rotation = 0;  ///< degrees
+    std::string sprite; ///< sprite resource path ("Sprites/samples/waver_head")
+    float x = 0, y = 0; ///< where the pivot sits in the bone's space (pixels)
+    float rotation = 0; ///< degrees
     float scaleX = 1, scaleY = 1;
     /// The pivot in pixels of the part from its top-left corner (as in the SVG); absent: the centre.
     std::optional<Vec2> pivot;
@@ -66,9 +66,9 @@ struct DisplayData {
 struct SlotData {
     std::string name;
     int bone = 0;
-    int drawOrder = 0;      ///< lower draws first (behind)
-    int displayIndex = 0;   ///< shown at rest; -1 shows nothing
-    Color color;            ///< tint at rest (multiplied into the sprite)
+    int drawOrder = 0;    ///< lower draws first (behind)
+    int displayIndex = 0; ///< shown at rest; -1 shows nothing
+    Color color;          ///< tint at rest (multiplied into the sprite)
     std::vector<DisplayData> displays;
 };
 
@@ -91,12 +91,12 @@ struct SlotTimelineData {
 /// A named animation.
 struct AnimationData {
     std::string name;
-    float duration = 0;  ///< seconds of one play
-    int playTimes = 1;   ///< stored play count: 0 loops for ever
+    float duration = 0; ///< seconds of one play
+    int playTimes = 1;  ///< stored play count: 0 loops for ever
     std::vector<BoneTimelineData> bones;
     std::vector<SlotTimelineData> slots;
-    std::vector<int> boneTimeline;  ///< per bone: index into bones, or -1
-    std::vector<int> slotTimeline;  ///< per slot: index into slots, or -1
+    std::vector<int> boneTimeline; ///< per bone: index into bones, or -1
+    std::vector<int> slotTimeline; ///< per slot: index into slots, or -1
 };
 
 /// A parsed armature file (assets/armatures/<name>.json; the format is in ARMATURE_FORMAT.md):
@@ -104,10 +104,10 @@ struct AnimationData {
 class ArmatureData {
 public:
     std::string name;
-    float pixelsPerUnit = 100;  ///< file pixels per world unit
-    float frameRate = 30;       ///< frames per second of frame-numbered keys
+    float pixelsPerUnit = 100; ///< file pixels per world unit
+    float frameRate = 30;      ///< frames per second of frame-numbered keys
     std::vector<BoneData> bones;
-    std::vector<SlotData> slots;  ///< in draw order (stable by drawOrder)
+    std::vector<SlotData> slots; ///< in draw order (stable by drawOrder)
     std::vector<AnimationData> animations;
 
     /// The armature of assets/armatures/<name>.json (through Resources), cached by name; nullptr and a
@@ -115,8 +115,7 @@ public:
     static std::shared_ptr<const ArmatureData> Load(std::string_view name);
     /// Parses a document; nullptr with a reason in error (when given) when it is malformed. Unknown
     /// names inside (a parent bone, a slot's bone, a timeline's bone or slot) are malformed too.
-    static std::shared_ptr<ArmatureData> FromJson(const nlohmann::json& doc, std::string_view name,
-                                                  std::string* error = nullptr);
+    static std::shared_ptr<ArmatureData> FromJson(const nlohmann::json& doc, std::string_view name, std::string* error = nullptr);
     /// Puts data in the cache under name, in place of any file (tests, generated armatures).
     static void AddToCache(std::string_view name, std::shared_ptr<const ArmatureData> data);
     /// Forgets every cached armature.

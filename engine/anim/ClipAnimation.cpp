@@ -31,8 +31,7 @@ void ClipAnimation::EnsureLoaded() {
     if (!clips.is_null()) {
         std::string error;
         auto inline_ = AnimationClip::FromJson(clips, &error);
-        if (inline_.empty())
-            Log::Error("ClipAnimation on " + GetObject().Name() + ": clips are malformed: " + error);
+        if (inline_.empty()) Log::Error("ClipAnimation on " + GetObject().Name() + ": clips are malformed: " + error);
         for (auto& c : inline_) AddClip(std::move(c));
     }
     for (const std::string& file : clipFiles)
@@ -115,10 +114,8 @@ float ClipAnimation::WrapTime(const AnimationClip& c, double t) {
     if (len <= 0) return 0;
     switch (c.wrapMode) {
     case WrapMode::Once:
-    case WrapMode::ClampForever:
-        return static_cast<float>(std::min(t, len));
-    case WrapMode::Loop:
-        return static_cast<float>(std::fmod(t, len));
+    case WrapMode::ClampForever: return static_cast<float>(std::min(t, len));
+    case WrapMode::Loop: return static_cast<float>(std::fmod(t, len));
     case WrapMode::PingPong: {
         const double u = std::fmod(t, 2 * len);
         return static_cast<float>(u <= len ? u : 2 * len - u);
@@ -161,7 +158,8 @@ void ClipAnimation::Apply(const AnimationClip& c, float t) {
         if (!b.resolved || !b.object) {
             Object* o = ch.path.empty() ? &self : self.FindDescendant(ch.path);
             if (!o) {
-                if (!b.resolved) Log::Warning("ClipAnimation: " + self.Name() + " has no child \"" + ch.path + "\" for clip " + c.name);
+                if (!b.resolved)
+                    Log::Warning("ClipAnimation: " + self.Name() + " has no child \"" + ch.path + "\" for clip " + c.name);
                 b.resolved = true;
                 continue;
             }
@@ -181,15 +179,9 @@ void ClipAnimation::Apply(const AnimationClip& c, float t) {
             (tr.*setter)(value);
         };
         switch (ch.property) {
-        case ClipProperty::Position:
-            set(tr.LocalPosition(), &Transform::SetLocalPosition);
-            break;
-        case ClipProperty::Rotation:
-            set(tr.LocalEuler(), &Transform::SetLocalEuler);
-            break;
-        case ClipProperty::Scale:
-            set(tr.LocalScale(), &Transform::SetLocalScale);
-            break;
+        case ClipProperty::Position: set(tr.LocalPosition(), &Transform::SetLocalPosition); break;
+        case ClipProperty::Rotation: set(tr.LocalEuler(), &Transform::SetLocalEuler); break;
+        case ClipProperty::Scale: set(tr.LocalScale(), &Transform::SetLocalScale); break;
         case ClipProperty::Color:
             if (b.color) {
                 Color col = b.color->get();

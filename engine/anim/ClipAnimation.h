@@ -79,7 +79,7 @@ private:
     const AnimationClip* m_current = nullptr;
     double m_time = 0;
     std::vector<std::string> m_queue;
-    std::vector<Bound> m_bound;  // per channel of the bound clip
+    std::vector<Bound> m_bound; // per channel of the bound clip
     const AnimationClip* m_boundClip = nullptr;
 };
 

@@ -20,7 +20,7 @@ public:
     struct Accessor {
         std::function<Color()> get;
         std::function<void(Color)> set;
-        Ref<Component> component;  ///< the component that holds the colour
+        Ref<Component> component; ///< the component that holds the colour
     };
     /// Answers for an object that has its kind of component; absent otherwise.
     using Provider = std::function<std::optional<Accessor>(Object&)>;

@@ -36,12 +36,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 float Easing::Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear:
-        return t;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return t * (2.0f - t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
     case Ease::OutBack: {
         constexpr float s = kBackOvershoot;
         const float u = t - 1.0f;
@@ -54,8 +51,7 @@ float Easing::Evaluate(Ease ease, float t) {
         u -= 2.0f;
         return 0.5f * (u * u * ((s + 1.0f) * u + s) + 2.0f);
     }
-    case Ease::OutBounce:
-        return OutBounce(t);
+    case Ease::OutBounce: return OutBounce(t);
     }
     return t;
 }

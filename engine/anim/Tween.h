@@ -13,8 +13,8 @@ class Component;
 
 /// How a looping tween starts each new cycle.
 enum class LoopType {
-    Restart,  ///< every cycle runs from the start value to the end value
-    Yoyo,     ///< odd cycles run forwards, even cycles backwards (the ease mirrored in time)
+    Restart, ///< every cycle runs from the start value to the end value
+    Yoyo,    ///< odd cycles run forwards, even cycles backwards (the ease mirrored in time)
 };
 
 namespace detail {
@@ -23,14 +23,14 @@ namespace detail {
 /// TweenSystem, read through Tween handles. Internal.
 struct TweenCore {
     // ---- settings ----
-    float duration = 0;               // seconds per cycle
-    float delay = 0;                  // seconds before the first cycle
+    float duration = 0; // seconds per cycle
+    float delay = 0;    // seconds before the first cycle
     Ease ease = Ease::OutQuad;
-    bool useEase = true;              // false for punch and shake, which shape their own motion
-    int loops = 1;                    // cycles in all; -1 for ever
+    bool useEase = true; // false for punch and shake, which shape their own motion
+    int loops = 1;       // cycles in all; -1 for ever
     LoopType loopType = LoopType::Restart;
-    bool unscaled = false;            // runs on real time (UI during a pause)
-    bool hasTarget = false;           // dies when target (or guard, when set) is destroyed
+    bool unscaled = false;  // runs on real time (UI during a pause)
+    bool hasTarget = false; // dies when target (or guard, when set) is destroyed
     Ref<Object> target;
     Ref<Component> guard;
     std::function<void()> start;      // reads the start value when the first cycle begins
@@ -39,7 +39,7 @@ struct TweenCore {
 
     // ---- state ----
     float delayLeft = 0;
-    double position = 0;              // seconds played since the delay ended, every cycle included
+    double position = 0; // seconds played since the delay ended, every cycle included
     bool started = false;
     bool complete = false;
     bool killed = false;
@@ -53,7 +53,10 @@ struct TweenCore {
     /// the completion callbacks.
     void CompleteNow();
     /// Stops the tween where it is; no callback runs.
-    void KillNow() { killed = true; onComplete.clear(); }
+    void KillNow() {
+        killed = true;
+        onComplete.clear();
+    }
 
 private:
     void EnsureStarted();

@@ -40,9 +40,8 @@ int TweenSystem::KillAll(bool complete) {
 }
 
 bool TweenSystem::IsTweening(const Object& target) const {
-    return std::any_of(m_tweens.begin(), m_tweens.end(), [&](const auto& c) {
-        return !c->Done() && c->hasTarget && c->target.Get() == &target;
-    });
+    return std::any_of(m_tweens.begin(), m_tweens.end(),
+                       [&](const auto& c) { return !c->Done() && c->hasTarget && c->target.Get() == &target; });
 }
 
 size_t TweenSystem::ActiveCount() const {

@@ -64,13 +64,10 @@ std::shared_ptr<Core> AxisCore(Transform& t, float duration, Get get, Set set, i
     return core;
 }
 
-float RotationDelta(float from, float to, RotateMode mode) {
-    return mode == RotateMode::Fast ? DeltaAngle(from, to) : to - from;
-}
+float RotationDelta(float from, float to, RotateMode mode) { return mode == RotateMode::Fast ? DeltaAngle(from, to) : to - from; }
 
 template <class Get, class Set>
-std::shared_ptr<Core> RotateCore(Transform& t, float duration, Get get, Set set, Vec3 end, RotateMode mode,
-                                 bool zOnly) {
+std::shared_ptr<Core> RotateCore(Transform& t, float duration, Get get, Set set, Vec3 end, RotateMode mode, bool zOnly) {
     auto core = TransformCore(t, duration);
     Ref<Object> obj(&t.GetObject());
     auto from = std::make_shared<Vec3>();
@@ -99,8 +96,7 @@ float PunchWave(float t, int swings, float elasticity) {
 }
 
 template <class Get, class Set>
-std::shared_ptr<Core> PunchCore(Transform& t, float duration, Get get, Set set, Vec3 punch, int vibrato,
-                                float elasticity) {
+std::shared_ptr<Core> PunchCore(Transform& t, float duration, Get get, Set set, Vec3 punch, int vibrato, float elasticity) {
     auto core = TransformCore(t, duration);
     core->useEase = false;
     Ref<Object> obj(&t.GetObject());
@@ -135,8 +131,8 @@ std::vector<Vec3> ShakePoints(Random& rng, float duration, Vec3 strength, int vi
 }
 
 template <class Get, class Set>
-std::shared_ptr<Core> ShakeCore(Transform& t, float duration, Get get, Set set, Vec3 strength, int vibrato,
-                                float randomness, bool fadeOut) {
+std::shared_ptr<Core> ShakeCore(Transform& t, float duration, Get get, Set set, Vec3 strength, int vibrato, float randomness,
+                                bool fadeOut) {
     auto core = TransformCore(t, duration);
     core->useEase = false;
     Ref<Object> obj(&t.GetObject());
@@ -178,9 +174,7 @@ World& Tweens::CurrentWorld() {
     return *w;
 }
 
-Tween Tweens::Add(World& world, std::shared_ptr<detail::TweenCore> core) {
-    return world.Sys<TweenSystem>().Add(std::move(core));
-}
+Tween Tweens::Add(World& world, std::shared_ptr<detail::TweenCore> core) { return world.Sys<TweenSystem>().Add(std::move(core)); }
 
 Tween Tweens::DOMove(Transform& t, Vec3 end, float duration) {
     return Add(t.GetObject().GetWorld(), Vec3Core(t, duration, GetPosition, SetPosition, end));
@@ -203,9 +197,7 @@ Tween Tweens::DOLocalMoveY(Transform& t, float end, float duration) {
 Tween Tweens::DOScale(Transform& t, Vec3 end, float duration) {
     return Add(t.GetObject().GetWorld(), Vec3Core(t, duration, GetLocalScale, SetLocalScale, end));
 }
-Tween Tweens::DOScale(Transform& t, float end, float duration) {
-    return DOScale(t, Vec3{end, end, t.LocalScale().z}, duration);
-}
+Tween Tweens::DOScale(Transform& t, float end, float duration) { return DOScale(t, Vec3{end, end, t.LocalScale().z}, duration); }
 Tween Tweens::DORotate(Transform& t, float zDegrees, float duration, RotateMode mode) {
     return Add(t.GetObject().GetWorld(), RotateCore(t, duration, GetEuler, SetEuler, {0, 0, zDegrees}, mode, true));
 }
@@ -213,16 +205,14 @@ Tween Tweens::DORotate(Transform& t, Vec3 euler, float duration, RotateMode mode
     return Add(t.GetObject().GetWorld(), RotateCore(t, duration, GetEuler, SetEuler, euler, mode, false));
 }
 Tween Tweens::DOLocalRotate(Transform& t, float zDegrees, float duration, RotateMode mode) {
-    return Add(t.GetObject().GetWorld(),
-               RotateCore(t, duration, GetLocalEuler, SetLocalEuler, {0, 0, zDegrees}, mode, true));
+    return Add(t.GetObject().GetWorld(), RotateCore(t, duration, GetLocalEuler, SetLocalEuler, {0, 0, zDegrees}, mode, true));
 }
 Tween Tweens::DOLocalRotate(Transform& t, Vec3 euler, float duration, RotateMode mode) {
     return Add(t.GetObject().GetWorld(), RotateCore(t, duration, GetLocalEuler, SetLocalEuler, euler, mode, false));
 }
 
 Tween Tweens::DOPunchPosition(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
-    return Add(t.GetObject().GetWorld(),
-               PunchCore(t, duration, GetLocalPosition, SetLocalPosition, punch, vibrato, elasticity));
+    return Add(t.GetObject().GetWorld(), PunchCore(t, duration, GetLocalPosition, SetLocalPosition, punch, vibrato, elasticity));
 }
 Tween Tweens::DOPunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {
     return Add(t.GetObject().GetWorld(), PunchCore(t, duration, GetLocalScale, SetLocalScale, punch, vibrato, elasticity));
@@ -237,13 +227,11 @@ Tween Tweens::DOShakeScale(Transform& t, float duration, Vec3 strength, int vibr
 Tween Tweens::DOShakeScale(Transform& t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
     return DOShakeScale(t, duration, Vec3{strength, strength, 0}, vibrato, randomness, fadeOut);
 }
-Tween Tweens::DOShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
-                              bool fadeOut) {
+Tween Tweens::DOShakePosition(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     return Add(t.GetObject().GetWorld(),
                ShakeCore(t, duration, GetLocalPosition, SetLocalPosition, strength, vibrato, randomness, fadeOut));
 }
-Tween Tweens::DOShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness,
-                              bool fadeOut) {
+Tween Tweens::DOShakeRotation(Transform& t, float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
     return Add(t.GetObject().GetWorld(),
                ShakeCore(t, duration, GetLocalEuler, SetLocalEuler, strength, vibrato, randomness, fadeOut));
 }

@@ -17,8 +17,8 @@ class SpriteRenderer;
 
 /// How a rotation tween turns.
 enum class RotateMode {
-    Fast,           ///< the shortest way to the end angle (never more than 180 degrees per axis)
-    FastBeyond360,  ///< exactly end - start degrees, so 360 is a whole turn
+    Fast,          ///< the shortest way to the end angle (never more than 180 degrees per axis)
+    FastBeyond360, ///< exactly end - start degrees, so 360 is a whole turn
 };
 
 /// Makes tweens. Every tween runs in the world's TweenSystem on scaled time (see Tween::SetUpdate),

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <unordered_map>
@@ -96,7 +96,7 @@ bool AudioClip::ReadOgg(const std::filesystem::path& file, AudioClip& out) {
         out.m_sampleRate = static_cast<int>(Le32(id + 12));
     } else if (std::memcmp(id, "OpusHead", 8) == 0) {
         out.m_channels = id[9];
-        out.m_sampleRate = 48000;  // Opus positions always count at 48 kHz
+        out.m_sampleRate = 48000; // Opus positions always count at 48 kHz
         preSkip = Le16(id + 10);
     } else {
         return false;
@@ -113,7 +113,7 @@ bool AudioClip::ReadOgg(const std::filesystem::path& file, AudioClip& out) {
     for (size_t i = tail >= 27 ? tail - 27 + 1 : 0; i-- > 0;) {
         if (std::memcmp(buf.data() + i, "OggS", 4) == 0 && buf[i + 4] == 0) {
             const uint64_t granule = Le64(buf.data() + i + 6);
-            if (granule == ~0ull) continue;  // a page where no packet ends
+            if (granule == ~0ull) continue; // a page where no packet ends
             out.m_frames = std::max<int64_t>(0, static_cast<int64_t>(granule) - preSkip);
             return out.m_sampleRate > 0;
         }

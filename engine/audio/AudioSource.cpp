@@ -16,7 +16,10 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& b) {
         .Field("loop", &AudioSource::loop)
         .Field("mute", &AudioSource::mute)
         .Field("playOnAwake", &AudioSource::playOnAwake);
-    b.Op("Play", &AudioSource::Play).Op("Stop", &AudioSource::Stop).Op("Pause", &AudioSource::Pause).Op("UnPause", &AudioSource::UnPause);
+    b.Op("Play", &AudioSource::Play)
+        .Op("Stop", &AudioSource::Stop)
+        .Op("Pause", &AudioSource::Pause)
+        .Op("UnPause", &AudioSource::UnPause);
 }
 
 AudioSystem& AudioSource::System() const { return GetWorld().Sys<AudioSystem>(); }

@@ -161,7 +161,11 @@ void AudioSystem::OnAnimate(World& world, float) {
 nlohmann::json AudioSystem::EventsJson() const {
     nlohmann::json a = nlohmann::json::array();
     for (const AudioEvent& e : m_events)
-        a.push_back({{"action", e.action}, {"clip", e.clip}, {"source", e.source}, {"time", e.time}, {"volume", e.volume},
+        a.push_back({{"action", e.action},
+                     {"clip", e.clip},
+                     {"source", e.source},
+                     {"time", e.time},
+                     {"volume", e.volume},
                      {"loop", e.loop}});
     return a;
 }

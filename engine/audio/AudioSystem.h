@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Ref.h"
 #include "engine/core/System.h"
-#include "engine/audio/AudioBackend.h"
 
 namespace eng {
 
@@ -17,8 +17,8 @@ class World;
 
 /// Which backend the audio system sounds through.
 enum class AudioBackendKind {
-    Recording,  ///< no device; voices last their clip's length on game time (tests, --headless)
-    Mixer,      ///< the sound device through SDL2_mixer
+    Recording, ///< no device; voices last their clip's length on game time (tests, --headless)
+    Mixer,     ///< the sound device through SDL2_mixer
 };
 
 /// How the audio system starts.
@@ -94,7 +94,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         Ref<AudioSource> source;
         std::string sourceName;
-        float volume;      // the voice's own volume, mute applied
+        float volume; // the voice's own volume, mute applied
         bool loop;
         bool paused = false;
         double position = 0;
@@ -109,7 +109,7 @@ private:
     std::vector<AudioEvent> m_events;
     int m_nextVoice = 1;
     float m_master = 1;
-    World* m_world = nullptr;  // the world that owns this system (seen at the first frame)
+    World* m_world = nullptr; // the world that owns this system (seen at the first frame)
 };
 
 } // namespace eng

@@ -34,7 +34,7 @@ private:
     bool m_open = false;
     bool m_audioStarted = false;
     std::unordered_map<std::string, Mix_Chunk*> m_chunks;
-    std::vector<int> m_channelVoice;  // the voice on each channel, 0 for none
+    std::vector<int> m_channelVoice; // the voice on each channel, 0 for none
 };
 
 } // namespace eng

@@ -112,12 +112,12 @@ private:
     friend class World;
     Object* m_object = nullptr;
     bool m_enabled = true;
-    bool m_awoken = false;       // Awake has run
-    bool m_live = false;         // OnEnable has run and OnDisable has not since
-    bool m_started = false;      // Start has run
+    bool m_awoken = false;  // Awake has run
+    bool m_live = false;    // OnEnable has run and OnDisable has not since
+    bool m_started = false; // Start has run
     bool m_startQueued = false;
     bool m_destroyPending = false;
-    size_t m_index = 0;          // slot in the world's component list
+    size_t m_index = 0; // slot in the world's component list
 };
 
 } // namespace eng

@@ -14,13 +14,13 @@ class Journal {
 public:
     struct Message {
         std::string name;
-        nlohmann::json key;     ///< a string, or null
-        nlohmann::json values;  ///< an array, or null when the message carries none
+        nlohmann::json key;    ///< a string, or null
+        nlohmann::json values; ///< an array, or null when the message carries none
         int64_t frame = 0;
     };
     struct ActivityCall {
         std::string method;
-        nlohmann::json args;    ///< an array
+        nlohmann::json args; ///< an array
         int64_t frame = 0;
     };
 

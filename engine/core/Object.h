@@ -116,8 +116,8 @@ public:
 
     /// Which components a walk reaches (see ForEachLiveComponent).
     enum class Walk {
-        ActiveAndEnabled,  ///< pointer and input events: the component is enabled
-        Attached,          ///< contacts: every component not being destroyed, enabled or not
+        ActiveAndEnabled, ///< pointer and input events: the component is enabled
+        Attached,         ///< contacts: every component not being destroyed, enabled or not
     };
     /// Calls visit(Component&) on the components of this object, in order, from a snapshot taken first,
     /// so a handler may add, remove or switch off components (or the object) as the walk goes on. An

@@ -45,8 +45,7 @@ public:
         if (p) m_block = static_cast<const Handled*>(p)->Block();
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& o) : m_block(o.RawBlock()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& o) : m_block(o.RawBlock()) {}
 
     /// The target, or nullptr once it is destroyed.
     T* Get() const {

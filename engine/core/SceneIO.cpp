@@ -32,7 +32,8 @@ public:
             Log::Error("scene object is not a JSON object");
             return nullptr;
         }
-        if (auto t = j.find("template"); t != j.end() && t->is_string()) return BuildTemplate(j, t->get<std::string>(), parent, depth);
+        if (auto t = j.find("template"); t != j.end() && t->is_string())
+            return BuildTemplate(j, t->get<std::string>(), parent, depth);
         Object& o = m_world.CreateObject(j.value("name", std::string("Object")), parent);
         m_preorder.push_back(&o);
         if (auto id = j.find("id"); id != j.end()) m_ids[id->is_string() ? id->get<std::string>() : id->dump()] = &o;
@@ -76,7 +77,7 @@ public:
     }
 
     std::vector<Object*> m_preorder;
-    std::vector<Object*> m_externals;  // "*n" references when cloning
+    std::vector<Object*> m_externals; // "*n" references when cloning
     std::unordered_map<std::string, Object*> m_ids;
     std::vector<Object*> m_tops;
 

@@ -21,7 +21,9 @@ public:
     static Orientation GetOrientation();
     /// Turns the screen; portrait makes height > width, landscape width > height.
     static void SetOrientation(Orientation o);
-    static bool IsPortrait() { return GetOrientation() == Orientation::Portrait || GetOrientation() == Orientation::PortraitUpsideDown; }
+    static bool IsPortrait() {
+        return GetOrientation() == Orientation::Portrait || GetOrientation() == Orientation::PortraitUpsideDown;
+    }
     /// Called after every size or orientation change.
     static std::vector<std::function<void()>>& Listeners();
     /// Back to 1280 x 720 landscape (tests).

@@ -77,7 +77,7 @@ bool Sequence::Awaiter::await_suspend(Sequence::Handle h) {
     auto& p = h.promise();
     SequenceHandle child_handle = CurrentWorld().Sequences().Start(p.owner, std::move(child));
     state = child_handle.State();
-    if (!state || state->done) return false;  // finished at once: carry on without suspending
+    if (!state || state->done) return false; // finished at once: carry on without suspending
     p.wait = Sequence::promise_type::WaitKind::Other;
     p.other = state;
     return true;

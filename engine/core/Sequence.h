@@ -40,8 +40,8 @@ public:
     struct promise_type {
         enum class WaitKind { None, Scaled, Unscaled, Frames, Until, Other };
         WaitKind wait = WaitKind::None;
-        double until = 0;       // seconds on the clock the wait uses
-        int frames = 0;         // frames still to wait
+        double until = 0; // seconds on the clock the wait uses
+        int frames = 0;   // frames still to wait
         std::function<bool()> condition;
         std::shared_ptr<SequenceState> other;
         Component* owner = nullptr;
@@ -145,7 +145,7 @@ private:
         Sequence::Handle handle;
         std::shared_ptr<SequenceState> state;
         bool running = false;
-        int64_t suspendFrame = -1;  // a sequence never resumes in the frame it waited in
+        int64_t suspendFrame = -1; // a sequence never resumes in the frame it waited in
     };
     void Resume(Slot& slot);
     void Finish(Slot& slot);

@@ -38,10 +38,8 @@ const Affine& Transform::LocalToWorld() const {
 Vec3 Transform::Position() const { return LocalToWorld().Translation(); }
 
 void Transform::SetPosition(Vec3 p) {
-    if (Object* parent = m_owner->m_parent)
-        SetLocalPosition(parent->m_transform.LocalToWorld().Inverse().Apply(p));
-    else
-        SetLocalPosition(p);
+    if (Object* parent = m_owner->m_parent) SetLocalPosition(parent->m_transform.LocalToWorld().Inverse().Apply(p));
+    else SetLocalPosition(p);
 }
 
 namespace {
@@ -89,7 +87,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Object* newParent = parent ? parent->m_owner : nullptr;
     if (newParent == m_owner->m_parent) return;
     for (Object* p = newParent; p; p = p->m_parent)
-        if (p == m_owner) return;  // refuse to parent under a descendant
+        if (p == m_owner) return; // refuse to parent under a descendant
     Vec3 worldPos = Position();
     Vec3 worldEuler = Euler();
     Vec3 lossy = LossyScale();
@@ -125,7 +123,6 @@ Transform* Transform::Find(std::string_view path) const {
     Object* o = m_owner->FindDescendant(path);
     return o ? &o->m_transform : nullptr;
 }
-
 
 int Transform::SiblingIndex() const {
     auto& sib = m_owner->m_parent ? m_owner->m_parent->m_children : m_owner->GetWorld().MutableRoots(WorldAccess{});

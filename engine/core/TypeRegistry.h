@@ -38,11 +38,11 @@ std::span<const std::string_view> EnumNames() {
 }
 
 /// Declares the value names of enum E (in value order from 0), at global namespace scope.
-#define ENG_ENUM_NAMES(E, ...)                                              \
-    template <>                                                             \
-    inline std::span<const std::string_view> eng::EnumNames<E>() {          \
-        static constexpr std::string_view kNames[] = {__VA_ARGS__};         \
-        return kNames;                                                      \
+#define ENG_ENUM_NAMES(E, ...)                                      \
+    template <>                                                     \
+    inline std::span<const std::string_view> eng::EnumNames<E>() {  \
+        static constexpr std::string_view kNames[] = {__VA_ARGS__}; \
+        return kNames;                                              \
     }
 
 /// One serialised field: reads and writes it on an owner (a Component* for component types, the
@@ -58,12 +58,22 @@ template <class S>
 class FieldList;
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Elem = T; };
 template <class T>
-concept Reflected = requires(FieldList<T>& l) { T::Reflect(l); };
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Elem = T;
+};
+template <class T>
+concept Reflected = requires(FieldList<T>& l) {
+    T::Reflect(l);
+};
 
 Object* ComponentOwner(const Component* c);
 Component* FindComponentOfType(Object* o, const std::function<bool(Component*)>& is, int index);
@@ -108,10 +118,8 @@ public:
 
     template <class C>
     static C* Cast(void* owner) {
-        if constexpr (std::is_base_of_v<Component, S>)
-            return static_cast<C*>(static_cast<Component*>(owner));
-        else
-            return static_cast<C*>(static_cast<S*>(owner));
+        if constexpr (std::is_base_of_v<Component, S>) return static_cast<C*>(static_cast<Component*>(owner));
+        else return static_cast<C*>(static_cast<S*>(owner));
     }
 
 protected:
@@ -128,12 +136,12 @@ struct OperationEntry {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::function<std::unique_ptr<Component>()> create;  ///< null for abstract types
+    std::function<std::unique_ptr<Component>()> create; ///< null for abstract types
     std::vector<FieldEntry> fields;
     std::vector<OperationEntry> operations;
-    std::function<bool(const Component*)> isInstance;    ///< true for this type and types derived from it
-    std::type_index baseType = typeid(void);             ///< registered base whose fields come first
-    bool resolved = false;                               ///< base fields merged (done lazily by the registry)
+    std::function<bool(const Component*)> isInstance; ///< true for this type and types derived from it
+    std::type_index baseType = typeid(void);          ///< registered base whose fields come first
+    bool resolved = false;                            ///< base fields merged (done lazily by the registry)
 
     const FieldEntry* FindField(std::string_view n) const;
     const OperationEntry* FindOperation(std::string_view n) const;
@@ -159,9 +167,7 @@ public:
     template <class C, class R, class A>
     TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        m_ops.push_back({std::move(name), [fn](Component& c, const Value& v) {
-                             (static_cast<C&>(c).*fn)(ValueAs<Arg>(v));
-                         }});
+        m_ops.push_back({std::move(name), [fn](Component& c, const Value& v) { (static_cast<C&>(c).*fn)(ValueAs<Arg>(v)); }});
         return *this;
     }
     std::vector<OperationEntry>& Ops() { return m_ops; }
@@ -210,7 +216,7 @@ bool RegisterType(const char* name) {
         static_assert(std::is_base_of_v<Base, T>);
         info->baseType = typeid(Base);
     }
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
         TypeBuilder<T> b;
         T::Reflect(b);
         info->fields = std::move(b.Entries());
@@ -221,17 +227,16 @@ bool RegisterType(const char* name) {
 }
 
 /// Put in the class body of every component type; leaves the access at public.
-#define ENG_COMPONENT(T)                                                                  \
-public:                                                                                   \
-    [[maybe_unused]] static constexpr const char* kTypeName = #T;                         \
+#define ENG_COMPONENT(T)                                          \
+public:                                                           \
+    [[maybe_unused]] static constexpr const char* kTypeName = #T; \
     const ::eng::TypeInfo& Type() const override { return ::eng::TypeOf<T>(); }
 
 #define ENG_CONCAT_INNER(a, b) a##b
 #define ENG_CONCAT(a, b) ENG_CONCAT_INNER(a, b)
 /// Put once in the component's source file (at namespace scope of the type's namespace, or global with
 /// a qualified name).
-#define ENG_REGISTER(T) \
-    [[maybe_unused]] static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterType<T>(#T)
+#define ENG_REGISTER(T) [[maybe_unused]] static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterType<T>(#T)
 /// As ENG_REGISTER for a type that inherits the fields and operations of a registered base.
 #define ENG_REGISTER_DERIVED(T, Base) \
     [[maybe_unused]] static const bool ENG_CONCAT(kRegistered_, __LINE__) = ::eng::RegisterType<T, Base>(#T)
@@ -250,7 +255,10 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
             auto names = EnumNames<T>();
             const auto s = j.get<std::string>();
             for (size_t i = 0; i < names.size(); ++i)
-                if (names[i] == s) { out = static_cast<T>(i); return; }
+                if (names[i] == s) {
+                    out = static_cast<T>(i);
+                    return;
+                }
             detail::LogFieldError("unknown enum value " + s);
         }
     } else if constexpr (std::is_arithmetic_v<T>) {
@@ -278,14 +286,19 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
         }
     } else if constexpr (detail::IsRef<T>::value) {
         using Target = typename detail::IsRef<T>::Target;
-        if (j.is_null()) { out = nullptr; return; }
+        if (j.is_null()) {
+            out = nullptr;
+            return;
+        }
         if constexpr (std::is_same_v<Target, Object>) {
             out = Ref<Object>(ctx.resolve ? ctx.resolve(j) : nullptr);
         } else {
             int index = 0;
             if (j.is_object() && j.contains("index")) index = j["index"].get<int>();
             Object* o = ctx.resolve ? ctx.resolve(j) : nullptr;
-            Component* c = o ? detail::FindComponentOfType(o, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; }, index) : nullptr;
+            Component* c = o ? detail::FindComponentOfType(
+                                   o, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; }, index)
+                             : nullptr;
             out = Ref<Target>(static_cast<Target*>(c));
         }
     } else if constexpr (detail::IsVector<T>::value) {
@@ -300,7 +313,11 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
         }
     } else if constexpr (detail::Reflected<T>) {
         if (!j.is_object()) return;
-        static const FieldList<T> fields = [] { FieldList<T> l; T::Reflect(l); return l; }();
+        static const FieldList<T> fields = [] {
+            FieldList<T> l;
+            T::Reflect(l);
+            return l;
+        }();
         for (const auto& f : fields.Entries()) {
             auto it = j.find(f.name);
             if (it != j.end()) f.read(&out, *it, ctx);
@@ -344,7 +361,11 @@ nlohmann::json FieldCodec<T>::Write(const T& v, SerialContext& ctx) {
         for (const auto& e : v) a.push_back(FieldCodec<Elem>::Write(e, ctx));
         return a;
     } else if constexpr (detail::Reflected<T>) {
-        static const FieldList<T> fields = [] { FieldList<T> l; T::Reflect(l); return l; }();
+        static const FieldList<T> fields = [] {
+            FieldList<T> l;
+            T::Reflect(l);
+            return l;
+        }();
         nlohmann::json o = nlohmann::json::object();
         for (const auto& f : fields.Entries()) o[f.name] = f.write(&v, ctx);
         return o;
@@ -364,7 +385,11 @@ void FieldCodec<T>::Collect(const T& v, std::vector<Object*>& out) {
     } else if constexpr (detail::IsVector<T>::value) {
         for (const auto& e : v) FieldCodec<typename detail::IsVector<T>::Elem>::Collect(e, out);
     } else if constexpr (detail::Reflected<T>) {
-        static const FieldList<T> fields = [] { FieldList<T> l; T::Reflect(l); return l; }();
+        static const FieldList<T> fields = [] {
+            FieldList<T> l;
+            T::Reflect(l);
+            return l;
+        }();
         for (const auto& f : fields.Entries()) f.collect(&v, out);
     } else {
         (void)v;

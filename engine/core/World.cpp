@@ -271,17 +271,21 @@ void World::ForEachObject(const std::function<void(Object&)>& visit, bool includ
 
 Object* World::FindWithTag(std::string_view tag) const {
     Object* found = nullptr;
-    ForEachObject([&](Object& o) {
-        if (!found && o.m_tag == tag && !o.m_destroyPending) found = &o;
-    }, false);
+    ForEachObject(
+        [&](Object& o) {
+            if (!found && o.m_tag == tag && !o.m_destroyPending) found = &o;
+        },
+        false);
     return found;
 }
 
 std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<Object*> out;
-    ForEachObject([&](Object& o) {
-        if (o.m_tag == tag && !o.m_destroyPending) out.push_back(&o);
-    }, false);
+    ForEachObject(
+        [&](Object& o) {
+            if (o.m_tag == tag && !o.m_destroyPending) out.push_back(&o);
+        },
+        false);
     return out;
 }
 
@@ -371,7 +375,7 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
     if (!ReadScene(name, data)) return nullptr;
     auto op = std::make_shared<AsyncLoad>();
     op->sceneName = std::string(name);
-    op->progress = 0.9f;  // read and ready; the switch waits for activation
+    op->progress = 0.9f; // read and ready; the switch waits for activation
     m_pendingScene = std::make_unique<PendingScene>(PendingScene{std::string(name), std::move(data), op});
     return op;
 }
@@ -414,8 +418,7 @@ void World::SetFixedDeltaTime(float seconds) { m_time.fixedDeltaTime = std::max(
 void World::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
     m_systemIndex[type] = sys.get();
     m_systems.push_back(std::move(sys));
-    std::stable_sort(m_systems.begin(), m_systems.end(),
-                     [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+    std::stable_sort(m_systems.begin(), m_systems.end(), [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
 std::vector<System*> World::SystemsNow() const {

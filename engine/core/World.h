@@ -11,24 +11,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/System.h"
-#include "engine/core/BuildPaths.h"
 
 namespace eng {
 
 /// The frame clock. All values in seconds.
 struct TimeState {
-    float deltaTime = 0;          ///< scaled duration of this frame (the fixed step inside FixedUpdate)
-    float unscaledDeltaTime = 0;  ///< real duration of this frame
-    double time = 0;              ///< scaled time since start
-    double unscaledTime = 0;      ///< real time since start
-    float timeScale = 1;          ///< 0 freezes scaled time, physics and scaled waits
-    float fixedDeltaTime = 0.02f; ///< the physics step; changeable at run time
+    float deltaTime = 0;            ///< scaled duration of this frame (the fixed step inside FixedUpdate)
+    float unscaledDeltaTime = 0;    ///< real duration of this frame
+    double time = 0;                ///< scaled time since start
+    double unscaledTime = 0;        ///< real time since start
+    float timeScale = 1;            ///< 0 freezes scaled time, physics and scaled waits
+    float fixedDeltaTime = 0.02f;   ///< the physics step; changeable at run time
     float maximumDeltaTime = 0.25f; ///< longest scaled frame (guards against stalls)
-    int64_t frameCount = 0;       ///< frames started so far (the first frame is 1)
+    int64_t frameCount = 0;         ///< frames started so far (the first frame is 1)
     bool inFixedStep = false;
 };
 
@@ -43,7 +43,7 @@ struct AsyncLoad {
 
 /// What a World starts with.
 struct WorldConfig {
-    std::filesystem::path assetsDir = BuiltAssetsDir();  ///< where scenes/ and templates/ are read
+    std::filesystem::path assetsDir = BuiltAssetsDir(); ///< where scenes/ and templates/ are read
     uint64_t seed = 1;
 };
 
@@ -252,7 +252,7 @@ private:
     Random m_random;
     double m_fixedAccumulator = 0;
     std::vector<std::unique_ptr<Object>> m_roots;
-    std::vector<Component*> m_components;        // every attached component, in attach order
+    std::vector<Component*> m_components; // every attached component, in attach order
     bool m_componentsDirty = false;
     std::vector<Ref<Component>> m_startQueue;
     struct PendingDestroy {
@@ -265,7 +265,7 @@ private:
         Ref<Component> target;
         std::string operation;
         double due;
-        float rate;  // <= 0: once
+        float rate; // <= 0: once
         bool cancelled = false;
     };
     std::vector<Invocation> m_invocations;

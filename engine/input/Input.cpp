@@ -8,7 +8,7 @@
 namespace eng {
 namespace {
 constexpr double kDoubleTapSeconds = 0.3;
-constexpr double kTimeSlack = 1e-6;  // frame times add up in float steps: 3 x 0.1 s must still be 0.3 s
+constexpr double kTimeSlack = 1e-6; // frame times add up in float steps: 3 x 0.1 s must still be 0.3 s
 constexpr float kDoubleTapPixels = 40.0f;
 } // namespace
 
@@ -47,7 +47,7 @@ void InputSystem::OnInput(World& world) {
     m_keysDown.clear();
     m_keysUp.clear();
 
-    std::unordered_set<int> changed;  // fingers that went down or up this frame
+    std::unordered_set<int> changed; // fingers that went down or up this frame
     std::unordered_set<std::string> keysChanged;
     std::deque<Event> later;
     while (!m_queue.empty()) {
@@ -88,7 +88,8 @@ void InputSystem::OnInput(World& world) {
             }
             Finger f{e.finger, e.position, e.position, e.position};
             f.began = true;
-            if (m_now - m_lastTap.time <= kDoubleTapSeconds + kTimeSlack && Vec2::Distance(m_lastTap.position, e.position) <= kDoubleTapPixels)
+            if (m_now - m_lastTap.time <= kDoubleTapSeconds + kTimeSlack &&
+                Vec2::Distance(m_lastTap.position, e.position) <= kDoubleTapPixels)
                 f.tapCount = m_lastTap.count + 1;
             m_fingers.push_back(f);
             changed.insert(e.finger);

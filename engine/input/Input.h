@@ -16,10 +16,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     Vec2 position;
-    Vec2 deltaPosition;      ///< movement since the last frame (pixels)
+    Vec2 deltaPosition; ///< movement since the last frame (pixels)
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;        ///< 2 for the second tap of a double tap (taps within 0.3 s and 40 px)
-    Vec2 startPosition;      ///< where the finger went down
+    int tapCount = 1;   ///< 2 for the second tap of a double tap (taps within 0.3 s and 40 px)
+    Vec2 startPosition; ///< where the finger went down
 };
 
 /// What a pointer did, as fed to the input system by the live window or by a script.

@@ -46,9 +46,7 @@ int LiveInput::FingerFor(int64_t sdlId, bool create) {
 void LiveInput::Handle(const SDL_Event& e, World& world, InputSystem& input, Vec2 windowSize) {
     const Vec2 screen = Screen::Size();
     switch (e.type) {
-    case SDL_QUIT:
-        world.Quit();
-        break;
+    case SDL_QUIT: world.Quit(); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.Quit();
         break;
@@ -76,8 +74,7 @@ void LiveInput::Handle(const SDL_Event& e, World& world, InputSystem& input, Vec
                                 : e.type == SDL_FINGERUP ? PointerAction::Up
                                                          : PointerAction::Move;
         input.InjectPointer(id, a, p);
-        if (e.type == SDL_FINGERUP)
-            std::erase_if(m_fingers, [&](const TouchFinger& f) { return f.sdlId == e.tfinger.fingerId; });
+        if (e.type == SDL_FINGERUP) std::erase_if(m_fingers, [&](const TouchFinger& f) { return f.sdlId == e.tfinger.fingerId; });
         break;
     }
     case SDL_KEYDOWN:
@@ -85,8 +82,7 @@ void LiveInput::Handle(const SDL_Event& e, World& world, InputSystem& input, Vec
         if (e.key.repeat) break;
         if (auto name = KeyName(e.key.keysym.sym)) input.InjectKey(*name, e.type == SDL_KEYDOWN);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

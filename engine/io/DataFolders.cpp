@@ -48,10 +48,8 @@ fs::path DataFolders::UserData() {
     if (folder != s.created) {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec)
-            Log::Error("cannot create the data folder " + folder.string() + ": " + ec.message());
-        else
-            s.created = folder;
+        if (ec) Log::Error("cannot create the data folder " + folder.string() + ": " + ec.message());
+        else s.created = folder;
     }
     return folder;
 }

@@ -21,12 +21,11 @@ namespace fs = std::filesystem;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr const char* kCreateSchema =
-    "CREATE TABLE prefs("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), "
-    "value) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+constexpr const char* kCreateSchema = "CREATE TABLE prefs("
+                                      "key TEXT PRIMARY KEY NOT NULL, "
+                                      "type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), "
+                                      "value) WITHOUT ROWID;"
+                                      "PRAGMA user_version = 1;";
 
 std::string Message(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -44,10 +43,8 @@ bool IsTransient(int rc) {
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        return true;
-    default:
-        return false;
+    case SQLITE_INTERRUPT: return true;
+    default: return false;
     }
 }
 
@@ -252,13 +249,12 @@ bool KeyValueStore::Open(const fs::path& file) {
     std::string asideError;
     fs::path aside = SetAside(file, asideError);
     if (aside.empty()) {
-        Log::Error("key-value store: " + file.string() + " is damaged (" + error +
-                   ") and cannot be set aside: " + asideError);
+        Log::Error("key-value store: " + file.string() + " is damaged (" + error + ") and cannot be set aside: " + asideError);
         OpenMemory();
         return false;
     }
-    Log::Error("key-value store: " + file.string() + " is damaged (" + error + "); set aside as " +
-               aside.string() + ", starting a fresh store");
+    Log::Error("key-value store: " + file.string() + " is damaged (" + error + "); set aside as " + aside.string() +
+               ", starting a fresh store");
     if (OpenDatabase(file.string(), true, error, damaged)) {
         m_file = file;
         return true;
@@ -304,9 +300,7 @@ bool KeyValueStore::SetFloat(std::string_view key, float value) {
     return Set(key, Type::Float, value, {});
 }
 
-bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    return Set(key, Type::String, 0, value);
-}
+bool KeyValueStore::SetString(std::string_view key, std::string_view value) { return Set(key, Type::String, 0, value); }
 
 KeyValueStore::Value KeyValueStore::Read(std::string_view key) const {
     Value v;
@@ -344,8 +338,7 @@ KeyValueStore::Value KeyValueStore::Read(std::string_view key) const {
 int KeyValueStore::GetInt(std::string_view key, int fallback) const {
     Value v = Read(key);
     if (!v.found || v.type != Type::Int || !v.isInteger) return fallback;
-    if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max())
-        return fallback;
+    if (v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max()) return fallback;
     return static_cast<int>(v.integer);
 }
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <system_error>
 
-#include "engine/core/Log.h"
 #include "engine/core/BuildPaths.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
@@ -119,8 +119,7 @@ std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     }
 }
 
-std::vector<std::string> Resources::ListFolder(std::string_view folder,
-                                               std::span<const std::string_view> extensions) {
+std::vector<std::string> Resources::ListFolder(std::string_view folder, std::span<const std::string_view> extensions) {
     if (!CheckPath(folder)) return {};
     std::vector<std::string> found;
     bool anyFolder = false;
@@ -144,8 +143,8 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder,
                 continue;
             }
             for (std::string_view ext : extensions) {
-                bool matches = ext.empty() ? name.find('.') == std::string::npos
-                                           : name.size() > ext.size() && name.ends_with(ext);
+                bool matches =
+                    ext.empty() ? name.find('.') == std::string::npos : name.size() > ext.size() && name.ends_with(ext);
                 if (matches) {
                     found.push_back(prefix + name.substr(0, name.size() - ext.size()));
                     break;

@@ -29,8 +29,7 @@ public:
     /// The file of a resource: in the first root that has one, the first of `extensions` (each with its
     /// dot, ".ogg") for which ROOT/PATH+EXTENSION is a regular file. An empty extension means the exact
     /// name; an empty list is the same as {""}. Absent (and logged) when no root has it.
-    static std::optional<std::filesystem::path> Find(std::string_view path,
-                                                     std::span<const std::string_view> extensions);
+    static std::optional<std::filesystem::path> Find(std::string_view path, std::span<const std::string_view> extensions);
 
     /// The whole content of a text resource, bytes as stored (UTF-8 expected). Extensions tried in
     /// order: .txt .json .tsv .xml .csv, then the exact name.
@@ -44,8 +43,7 @@ public:
     /// in every root, whose name ends in one of `extensions` (an empty extension matches names without a
     /// dot; an empty list matches every file). Hidden files (names starting with '.') are skipped.
     /// Sorted by bytes, without duplicates. An empty folder ("") lists the roots themselves.
-    static std::vector<std::string> ListFolder(std::string_view folder,
-                                               std::span<const std::string_view> extensions);
+    static std::vector<std::string> ListFolder(std::string_view folder, std::span<const std::string_view> extensions);
 
     /// The text extensions LoadText and LoadJson try, in order.
     static std::span<const std::string_view> TextExtensions();

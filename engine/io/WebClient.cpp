@@ -85,8 +85,7 @@ void WebClient::Poll() {
             m_delivering.push_back(std::move(node.mapped()));
         }
     }
-    std::sort(m_delivering.begin(), m_delivering.end(),
-              [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
+    std::sort(m_delivering.begin(), m_delivering.end(), [](const auto& a, const auto& b) { return a->Id() < b->Id(); });
 
     // Cancel may empty a slot while callbacks run; the list itself does not change size.
     for (std::size_t i = 0; i < m_delivering.size(); ++i) {
@@ -105,8 +104,7 @@ bool WebClient::Cancel(RequestId id) {
         m_running.erase(it);
         return true;
     }
-    auto refused = std::find_if(m_refused.begin(), m_refused.end(),
-                                [id](const auto& request) { return request->Id() == id; });
+    auto refused = std::find_if(m_refused.begin(), m_refused.end(), [id](const auto& request) { return request->Id() == id; });
     if (refused != m_refused.end()) {
         m_refused.erase(refused);
         return true;

@@ -45,9 +45,9 @@ private:
     void* m_multi = nullptr;
     RequestId m_nextId = 1;
     bool m_polling = false;
-    std::map<RequestId, std::unique_ptr<WebRequest>> m_running;   // inside the multi handle
-    std::vector<std::unique_ptr<WebRequest>> m_refused;             // ended in Get, reported by Poll
-    std::vector<std::unique_ptr<WebRequest>> m_delivering;          // ended, callbacks being run
+    std::map<RequestId, std::unique_ptr<WebRequest>> m_running; // inside the multi handle
+    std::vector<std::unique_ptr<WebRequest>> m_refused;         // ended in Get, reported by Poll
+    std::vector<std::unique_ptr<WebRequest>> m_delivering;      // ended, callbacks being run
 };
 
 } // namespace eng

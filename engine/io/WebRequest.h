@@ -8,10 +8,10 @@ namespace eng {
 
 /// The outcome of a web request, given to its callback.
 struct WebResponse {
-    bool ok = false;    ///< True for a complete answer with an HTTP status below 400.
-    long status = 0;    ///< The HTTP status, or 0 when no answer came (refused, unreachable, time-out).
-    std::string body;   ///< The answer's body (also kept for statuses of 400 and above; empty on errors).
-    std::string error;  ///< Why the request failed; empty when ok.
+    bool ok = false;   ///< True for a complete answer with an HTTP status below 400.
+    long status = 0;   ///< The HTTP status, or 0 when no answer came (refused, unreachable, time-out).
+    std::string body;  ///< The answer's body (also kept for statuses of 400 and above; empty on errors).
+    std::string error; ///< Why the request failed; empty when ok.
 };
 
 /// One HTTP GET transfer: checks its address, owns its libcurl handle and collects the answer.
@@ -64,8 +64,8 @@ private:
     WebResponse m_response;
     void* m_easy = nullptr;
     bool m_tooLarge = false;
-    std::string m_checkedUrl;        // the address as libcurl's URL parser normalised it
-    char m_errorBuffer[256] = {};    // libcurl's CURLOPT_ERRORBUFFER (CURL_ERROR_SIZE)
+    std::string m_checkedUrl;     // the address as libcurl's URL parser normalised it
+    char m_errorBuffer[256] = {}; // libcurl's CURLOPT_ERRORBUFFER (CURL_ERROR_SIZE)
 };
 
 } // namespace eng

@@ -17,7 +17,7 @@ void CapsuleCollider2D::BuildShapes(ShapeList& out) const {
     const float across = std::fabs(vertical ? size.x : size.y);
     const float along = std::fabs(vertical ? size.y : size.x);
     const float r = across * 0.5f;
-    const float half = std::max(0.0f, along * 0.5f - r);  // half length of the straight part
+    const float half = std::max(0.0f, along * 0.5f - r); // half length of the straight part
     if (half <= 1e-6f) {
         out.AddCircle(offset, std::max(r, along * 0.5f));
         return;

@@ -28,7 +28,8 @@ Collider2D::Collider2D() : m_state(std::make_unique<ColliderState>()) { m_state-
 
 Collider2D::~Collider2D() {
     if (m_state->slot != kNoSlot)
-        if (PhysicsSystem* sys = GetWorld().FindSys<PhysicsSystem>(); sys && sys->HasScene()) sys->Scene().RemoveCollider(*m_state);
+        if (PhysicsSystem* sys = GetWorld().FindSys<PhysicsSystem>(); sys && sys->HasScene())
+            sys->Scene().RemoveCollider(*m_state);
 }
 
 void Collider2D::Reflect(TypeBuilder<Collider2D>& b) {
@@ -73,8 +74,9 @@ Bounds2D Collider2D::Bounds() const {
 
 bool Collider2D::OverlapPoint(Vec2 p) const {
     if (!SyncedScene(*this)) return false;
-    return std::any_of(m_state->fixtures.begin(), m_state->fixtures.end(),
-                       [&](b2Fixture* f) { return f->TestPoint({p.x, p.y}); });
+    return std::any_of(m_state->fixtures.begin(), m_state->fixtures.end(), [&](b2Fixture* f) {
+        return f->TestPoint({p.x, p.y});
+    });
 }
 
 bool Collider2D::IsTouching(const Collider2D& other) const {

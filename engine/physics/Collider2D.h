@@ -13,8 +13,8 @@ class Rigidbody2D;
 
 /// An axis-aligned box in world units.
 struct Bounds2D {
-    Vec2 min;  ///< lower-left corner
-    Vec2 max;  ///< upper-right corner
+    Vec2 min; ///< lower-left corner
+    Vec2 max; ///< upper-right corner
     /// The middle of the box.
     Vec2 Center() const { return (min + max) * 0.5f; }
     /// Width and height.

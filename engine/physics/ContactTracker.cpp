@@ -62,7 +62,7 @@ void ContactTracker::Touch(ColliderState& a, ColliderState& b, int delta, b2Cont
     const uint64_t key = Key(a.id, b.id);
     auto it = m_pairs.find(key);
     if (it == m_pairs.end()) {
-        if (delta < 0) return;  // an end for a pair we never saw begin (dropped by a reset)
+        if (delta < 0) return; // an end for a pair we never saw begin (dropped by a reset)
         ColliderState& lo = a.id < b.id ? a : b;
         ColliderState& hi = a.id < b.id ? b : a;
         Pair p;
@@ -83,7 +83,7 @@ void ContactTracker::Touch(ColliderState& a, ColliderState& b, int delta, b2Cont
             contact->GetWorldManifold(&wm);
             const int n = contact->GetManifold()->pointCount;
             const bool aIsFixtureA = StateOf(contact->GetFixtureA())->id == p.idA;
-            const float s = aIsFixtureA ? 1.0f : -1.0f;  // Box2D's normal points from fixture A to B
+            const float s = aIsFixtureA ? 1.0f : -1.0f; // Box2D's normal points from fixture A to B
             for (int i = 0; i < n && i < b2_maxManifoldPoints; ++i)
                 p.points.push_back({{wm.points[i].x, wm.points[i].y}, {wm.normal.x * s, wm.normal.y * s}, wm.separations[i]});
             b2Body* bodyA = (aIsFixtureA ? contact->GetFixtureA() : contact->GetFixtureB())->GetBody();
@@ -195,7 +195,8 @@ void ContactTracker::ColliderGone(ColliderState& collider) {
         if (it->second.reported && it->second.trigger) exits.push_back(std::move(it->second));
         it = m_pairs.erase(it);
     }
-    std::sort(exits.begin(), exits.end(), [](const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; });
+    std::sort(exits.begin(), exits.end(),
+              [](const Pair& x, const Pair& y) { return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB; });
     for (const Pair& p : exits) SendExit(p);
 }
 

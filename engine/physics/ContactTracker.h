@@ -56,13 +56,13 @@ public:
 
 private:
     struct Pair {
-        Ref<Collider2D> a, b;  // a has the lower id
+        Ref<Collider2D> a, b; // a has the lower id
         uint32_t idA = 0, idB = 0;
         int count = 0;
         bool reported = false;
         bool trigger = false;
-        std::vector<ContactPoint2D> points;  // normals point from a to b
-        Vec2 relativeVelocity;                // velocity of b minus velocity of a
+        std::vector<ContactPoint2D> points; // normals point from a to b
+        Vec2 relativeVelocity;              // velocity of b minus velocity of a
     };
     static uint64_t Key(uint32_t a, uint32_t b);
     static bool Less(const FixturePair& x, const FixturePair& y);

@@ -5,16 +5,16 @@ namespace eng {
 
 /// Angle limits of a hinge, degrees, relative to the pose the joint was made in.
 struct JointAngleLimits2D {
-    float min = 0;  ///< degrees
-    float max = 0;  ///< degrees
+    float min = 0; ///< degrees
+    float max = 0; ///< degrees
     /// Declares the scene-file fields.
     static void Reflect(FieldList<JointAngleLimits2D>& l);
 };
 
 /// A hinge motor.
 struct JointMotor2D {
-    float motorSpeed = 0;        ///< target speed, degrees per second
-    float maxMotorTorque = 10000;  ///< the most torque it may use, N*m
+    float motorSpeed = 0;         ///< target speed, degrees per second
+    float maxMotorTorque = 10000; ///< the most torque it may use, N*m
     /// Declares the scene-file fields.
     static void Reflect(FieldList<JointMotor2D>& l);
 };

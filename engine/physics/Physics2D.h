@@ -52,8 +52,7 @@ public:
                                    uint32_t layerMask = kDefaultRaycastLayers);
     /// Every collider the swept circle meets, nearest first; with a zero direction every collider
     /// overlapping the circle at the origin, topmost first.
-    static std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction,
-                                                   float distance = kInfinity,
+    static std::vector<RaycastHit2D> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance = kInfinity,
                                                    uint32_t layerMask = kDefaultRaycastLayers);
 
     /// The current world's gravity, world units per second squared; default (0, -9.81).

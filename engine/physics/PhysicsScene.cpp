@@ -316,7 +316,7 @@ void PhysicsScene::SayGoodbye(b2Fixture* fixture) {
 
 void PhysicsScene::Teleport(b2Body* body, b2Vec2 pos, float degrees) {
     const float a0 = body->GetAngle();
-    const float a = a0 + DeltaAngle(a0 * kRad2Deg, degrees) * kDeg2Rad;  // keep the turn count (hinges)
+    const float a = a0 + DeltaAngle(a0 * kRad2Deg, degrees) * kDeg2Rad; // keep the turn count (hinges)
     if ((pos - body->GetPosition()).Length() <= kPoseEpsilon && std::fabs(a - a0) <= kPoseEpsilon) return;
     body->SetTransform(pos, a);
     if (body->GetType() == b2_staticBody) WakeAround(body);
@@ -360,7 +360,7 @@ void PhysicsScene::SyncAll() {
 void PhysicsScene::SyncOne(ColliderState& c) {
     if (c.slot == kNoSlot) return;
     if (EnsureWorld().IsLocked()) return;
-    if (c.attached) SyncBody(*c.attached);  // the body first, so the shape is placed against its pose
+    if (c.attached) SyncBody(*c.attached); // the body first, so the shape is placed against its pose
     SyncCollider(c);
     if (c.attached && c.attached->massDirty) ApplyMass(*c.attached);
 }
@@ -683,7 +683,7 @@ void PhysicsScene::SyncJoint(JointState& j) {
     if (dist && (dist->distance != j.distance || dist->maxDistanceOnly != j.maxDistanceOnly)) {
         auto* dj = static_cast<b2DistanceJoint*>(j.joint);
         const float d = std::max(dist->distance, b2_linearSlop);
-        dj->SetMinLength(0);  // clamps to the slop; lets the new maximum go below the old minimum
+        dj->SetMinLength(0); // clamps to the slop; lets the new maximum go below the old minimum
         dj->SetMaxLength(d);
         dj->SetMinLength(dist->maxDistanceOnly ? 0.0f : d);
         dj->SetLength(d);
@@ -734,7 +734,7 @@ void PhysicsScene::RefilterAll() {
         if (b->GetType() != b2_staticBody) b->SetAwake(true);
         if (!any && b->GetFixtureList()) any = b;
     }
-    if (any) any->SetTransform(any->GetPosition(), any->GetAngle());  // look for new pairs next step
+    if (any) any->SetTransform(any->GetPosition(), any->GetAngle()); // look for new pairs next step
 }
 
 bool PhysicsScene::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -757,7 +757,7 @@ void PhysicsScene::Step(float dt) {
     EndMoves();
     SensorPass();
     WriteBack();
-    m_tracker.Deliver();  // last: game code may change anything from here on
+    m_tracker.Deliver(); // last: game code may change anything from here on
 }
 
 void PhysicsScene::BeginMoves(float dt) {
@@ -930,14 +930,14 @@ void PhysicsScene::QueryRay(b2Vec2 p1, b2Vec2 p2, uint32_t mask, std::vector<Hit
         std::vector<Hit>* out;
         float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
             ColliderState* c = StateOf(f);
-            if (!scene->Accept(c, mask)) return -1;  // not this one; go on as if it were not there
+            if (!scene->Accept(c, mask)) return -1; // not this one; go on as if it were not there
             for (Hit& h : *out) {
                 if (h.collider != c) continue;
                 if (fraction < h.fraction) h = {c, point, normal, point, fraction};
                 return 1;
             }
             out->push_back({c, point, normal, point, fraction});
-            return 1;  // keep going: every hit is wanted
+            return 1; // keep going: every hit is wanted
         }
     } cb;
     cb.scene = this;
@@ -966,7 +966,7 @@ void PhysicsScene::QueryCircleCast(b2Vec2 origin, float radius, b2Vec2 translati
         ColliderState* c = StateOf(f);
         if (!Accept(c, mask)) continue;
         const b2Transform& fx = f->GetBody()->GetTransform();
-        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf0, fx)) continue;  // starts inside: the caller's case
+        if (b2TestOverlap(&circle, 0, f->GetShape(), 0, xf0, fx)) continue; // starts inside: the caller's case
         b2ShapeCastInput in;
         in.proxyA.Set(f->GetShape(), 0);
         in.proxyB.Set(&circle, 0);

@@ -28,10 +28,10 @@ constexpr size_t kNoSlot = static_cast<size_t>(-1);
 /// enabled on an active object and keeps `body` (owned by the b2World) in step with it.
 struct BodyState {
     Rigidbody2D* owner = nullptr;
-    size_t slot = kNoSlot;                 // index in PhysicsScene's body list; kNoSlot when not listed
+    size_t slot = kNoSlot; // index in PhysicsScene's body list; kNoSlot when not listed
     b2Body* body = nullptr;
-    Affine seenMatrix;                     // the object's world matrix when body and object last agreed
-    b2Vec2 writtenPos{0, 0};               // body pose last written to the object
+    Affine seenMatrix;       // the object's world matrix when body and object last agreed
+    b2Vec2 writtenPos{0, 0}; // body pose last written to the object
     float writtenAngle = 0;
     // Settings as last applied to the b2Body.
     BodyType type = BodyType::Dynamic;
@@ -41,7 +41,7 @@ struct BodyState {
     // MovePosition / MoveRotation for the next step.
     bool hasMoveTarget = false, hasMoveRotation = false;
     b2Vec2 moveTarget{0, 0};
-    float moveRotation = 0;  // radians
+    float moveRotation = 0; // radians
     // Saved around a step with a move.
     bool moving = false;
     b2Vec2 savedVelocity{0, 0};
@@ -50,27 +50,27 @@ struct BodyState {
     bool hasKeptMotion = false, keptAwake = true;
     b2Vec2 keptVelocity{0, 0};
     float keptAngularVelocity = 0;
-    std::vector<ColliderState*> colliders;  // colliders whose fixtures sit on this body
+    std::vector<ColliderState*> colliders; // colliders whose fixtures sit on this body
 };
 
 /// Box2D side of one Collider2D, owned by the component.
 struct ColliderState {
     Collider2D* owner = nullptr;
-    uint32_t id = 0;                       // unique per scene object lifetime, grows with each enable
+    uint32_t id = 0; // unique per scene object lifetime, grows with each enable
     size_t slot = kNoSlot;
-    BodyState* attached = nullptr;         // the body it joined, or null for a static collider
-    b2Body* ownBody = nullptr;             // the static body of a collider that joined none
-    Affine seenMatrix;                     // for ownBody: the object's matrix when they last agreed
+    BodyState* attached = nullptr; // the body it joined, or null for a static collider
+    b2Body* ownBody = nullptr;     // the static body of a collider that joined none
+    Affine seenMatrix;             // for ownBody: the object's matrix when they last agreed
     std::vector<b2Fixture*> fixtures;
-    bool attachDirty = true;               // find the body to join again
-    bool built = false;                    // fixtures match the fields below
-    const Object* parentSeen = nullptr;    // re-parenting may change the body to join
-    ShapeList shapes;                      // local geometry the fixtures were made from
-    float map[6] = {1, 0, 0, 1, 0, 0};     // collider local -> body space (2x2 then translation)
+    bool attachDirty = true;            // find the body to join again
+    bool built = false;                 // fixtures match the fields below
+    const Object* parentSeen = nullptr; // re-parenting may change the body to join
+    ShapeList shapes;                   // local geometry the fixtures were made from
+    float map[6] = {1, 0, 0, 1, 0, 0};  // collider local -> body space (2x2 then translation)
     bool trigger = false;
     float density = 1, friction = 0.4f, bounciness = 0;
     int layer = 0;
-    bool warned = false;                   // a degenerate shape has been logged
+    bool warned = false; // a degenerate shape has been logged
     b2Body* Body() const { return attached ? attached->body : ownBody; }
 };
 
@@ -79,7 +79,7 @@ struct JointState {
     Joint2D* owner = nullptr;
     size_t slot = kNoSlot;
     b2Joint* joint = nullptr;
-    b2Body* builtOwn = nullptr;            // the bodies the joint was made between
+    b2Body* builtOwn = nullptr; // the bodies the joint was made between
     b2Body* builtOther = nullptr;
     Vec2 anchor, connectedAnchor;
     bool enableCollision = false, autoAnchor = false;
@@ -183,7 +183,7 @@ private:
     std::vector<BodyState*> m_bodies;
     std::vector<ColliderState*> m_colliders;
     std::vector<JointState*> m_joints;
-    std::vector<std::function<void()>> m_deferred;  // removals asked for while the world was locked
+    std::vector<std::function<void()>> m_deferred; // removals asked for while the world was locked
     uint32_t m_nextColliderId = 0;
     ShapeList m_scratch;
 };

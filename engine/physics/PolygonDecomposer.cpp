@@ -68,8 +68,8 @@ std::vector<int> Join(const std::vector<int>& a, const std::vector<int>& b) {
             if (b[j] != v || b[(j + 1) % nb] != u) continue;
             std::vector<int> out;
             out.reserve(na + nb - 2);
-            for (size_t k = 0; k < na; ++k) out.push_back(a[(i + 1 + k) % na]);  // v ... u
-            for (size_t k = 2; k < nb; ++k) out.push_back(b[(j + k) % nb]);      // after u, before v
+            for (size_t k = 0; k < na; ++k) out.push_back(a[(i + 1 + k) % na]); // v ... u
+            for (size_t k = 2; k < nb; ++k) out.push_back(b[(j + k) % nb]);     // after u, before v
             return out;
         }
     }
@@ -127,7 +127,7 @@ std::vector<std::vector<Vec2>> PolygonDecomposer::Decompose(std::span<const Vec2
         for (size_t i = 0; i < m && !clipped; ++i) {
             int a = ring[(i + m - 1) % m], b = ring[i], c = ring[(i + 1) % m];
             Vec2 pa = p[static_cast<size_t>(a)], pb = p[static_cast<size_t>(b)], pc = p[static_cast<size_t>(c)];
-            if (Cross3(pa, pb, pc) <= 1e-9f) continue;  // reflex or flat corner
+            if (Cross3(pa, pb, pc) <= 1e-9f) continue; // reflex or flat corner
             bool blocked = false;
             for (int k : ring) {
                 if (k == a || k == b || k == c) continue;
@@ -157,7 +157,8 @@ std::vector<std::vector<Vec2>> PolygonDecomposer::Decompose(std::span<const Vec2
             if (!cut) break;
         }
     }
-    if (ring.size() == 3 && Cross3(p[static_cast<size_t>(ring[0])], p[static_cast<size_t>(ring[1])], p[static_cast<size_t>(ring[2])]) > 1e-9f)
+    if (ring.size() == 3 &&
+        Cross3(p[static_cast<size_t>(ring[0])], p[static_cast<size_t>(ring[1])], p[static_cast<size_t>(ring[2])]) > 1e-9f)
         pieces.push_back(ring);
 
     // Hertel-Mehlhorn: join neighbours while the union stays convex and small enough.

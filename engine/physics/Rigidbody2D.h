@@ -11,15 +11,15 @@ struct BodyState;
 
 /// How a body moves.
 enum class BodyType {
-    Dynamic,    ///< moved by gravity, forces and contacts
-    Kinematic,  ///< moved only by its velocity, MovePosition or its transform; pushes dynamic bodies
-    Static,     ///< does not move by itself; meets dynamic bodies only
+    Dynamic,   ///< moved by gravity, forces and contacts
+    Kinematic, ///< moved only by its velocity, MovePosition or its transform; pushes dynamic bodies
+    Static,    ///< does not move by itself; meets dynamic bodies only
 };
 
 /// How AddForce, AddForceAtPosition and AddTorque read their argument.
 enum class ForceMode2D {
-    Force,    ///< newtons (torque in newton-metres), acting during the next physics step only
-    Impulse,  ///< newton-seconds, changing the velocity at once
+    Force,   ///< newtons (torque in newton-metres), acting during the next physics step only
+    Impulse, ///< newton-seconds, changing the velocity at once
 };
 
 } // namespace eng

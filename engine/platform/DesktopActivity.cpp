@@ -118,8 +118,7 @@ std::string DesktopActivity::Handle(std::string_view method, const nlohmann::jso
     } else if (method == "GoToProtocol") {
         if (auto page = Resources::Find(m_app.privacyPage, std::array<std::string_view, 1>{""}))
             open("file://" + std::filesystem::absolute(*page).string());
-        else
-            Log::Warning("GoToProtocol: the privacy page is missing: " + m_app.privacyPage);
+        else Log::Warning("GoToProtocol: the privacy page is missing: " + m_app.privacyPage);
     } else if (method == "PageBegin") {
         Statistics::Main().PageBegin(Arg(args, 0));
     } else if (method == "HideAllAds" || method == "LoadMyNativeAd" || method == "ShowMyNativeAd" || method == "InitVideoAds" ||

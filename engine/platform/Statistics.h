@@ -14,9 +14,9 @@ namespace eng {
 class Statistics {
 public:
     struct Entry {
-        std::string kind;  ///< "level_start", "level_finish" or "page"
+        std::string kind; ///< "level_start", "level_finish" or "page"
         std::string name;
-        std::string time;  ///< UTC, ISO 8601
+        std::string time; ///< UTC, ISO 8601
     };
 
     Statistics();

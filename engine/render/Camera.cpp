@@ -31,7 +31,9 @@ Camera* Camera::MainOf(const World& world) {
 
 float Camera::UnitsPerPixel() const { return 2.0f * orthographicSize / static_cast<float>(Screen::Height()); }
 
-float Camera::HalfWidth() const { return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()); }
+float Camera::HalfWidth() const {
+    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {
     const float upp = UnitsPerPixel();

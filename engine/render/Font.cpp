@@ -78,8 +78,8 @@ bool IsWide(char32_t c) {
 
 // Punctuation that must not start a line.
 bool IsClosing(char32_t c) {
-    static const char32_t kClosing[] = {U'，', U'。', U'！', U'？', U'、', U'；', U'：', U'）', U'」', U'』', U'”', U'’',
-                                        U'》', U'…', U'～', U',', U'.', U'!', U'?', U';', U':', U')', U']', U'}', U'%'};
+    static const char32_t kClosing[] = {U'，', U'。', U'！', U'？', U'、', U'；', U'：', U'）', U'」', U'』', U'”', U'’', U'》',
+                                        U'…',  U'～', U',',  U'.',  U'!',  U'?',  U';',  U':',  U')',  U']',  U'}', U'%'};
     return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
 }
 
@@ -158,7 +158,7 @@ std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, int pixelSiz
     c.fonts[key] = font;
     c.order.push_back(key);
     while (c.order.size() > kMaxOpenFonts) {
-        c.fonts.erase(c.order.front());  // holders keep theirs alive
+        c.fonts.erase(c.order.front()); // holders keep theirs alive
         c.order.pop_front();
     }
     return font;

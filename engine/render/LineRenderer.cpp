@@ -12,7 +12,7 @@ ENG_REGISTER_DERIVED(LineRenderer, Renderer);
 
 namespace {
 constexpr int kCapSegments = 8;
-constexpr float kMiterLimit = 3.0f;  // a corner's offset may reach this many half widths
+constexpr float kMiterLimit = 3.0f; // a corner's offset may reach this many half widths
 
 uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 Vertex MakeVertex(Vec2 p, Color c) { return {p.x, p.y, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a), 0, 0}; }
@@ -70,7 +70,7 @@ void LineRenderer::Render(RenderContext& context) {
         const Vec2 dirIn = hasPrev ? (p - m_points[(i + n - 1) % n]).Normalized() : Vec2{};
         const Vec2 dirOut = hasNext ? (m_points[(i + 1) % n] - p).Normalized() : Vec2{};
         Vec2 normal = Perp(hasPrev && hasNext ? (dirIn + dirOut).Normalized() : (hasPrev ? dirIn : dirOut));
-        if (normal.SqrLength() < 1e-6f) normal = Perp(dirOut.SqrLength() > 0 ? dirOut : dirIn);  // a U-turn
+        if (normal.SqrLength() < 1e-6f) normal = Perp(dirOut.SqrLength() > 0 ? dirOut : dirIn); // a U-turn
         float len = halfWidth(i);
         if (hasPrev && hasNext) {
             const float cosHalf = Vec2::Dot(normal, Perp(dirOut));
@@ -89,7 +89,8 @@ void LineRenderer::Render(RenderContext& context) {
         for (int end = 0; end < 2; ++end) {
             const size_t i = end == 0 ? 0 : n - 1;
             const Vec2 p = m_points[i];
-            const Vec2 out = end == 0 ? (m_points[0] - m_points[1]).Normalized() : (m_points[n - 1] - m_points[n - 2]).Normalized();
+            const Vec2 out =
+                end == 0 ? (m_points[0] - m_points[1]).Normalized() : (m_points[n - 1] - m_points[n - 2]).Normalized();
             const float r = halfWidth(i);
             const Color c = colour(i);
             const int centre = static_cast<int>(m_vertices.size());

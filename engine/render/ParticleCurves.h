@@ -24,7 +24,9 @@ struct GradientKey {
 struct ParticleBurst {
     float time = 0;
     int count = 10;
-    static void Reflect(FieldList<ParticleBurst>& l) { l.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count); }
+    static void Reflect(FieldList<ParticleBurst>& l) {
+        l.Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    }
 };
 
 /// The curve's value at t, linear between keys (sorted by time), held flat outside them; 1 when the

@@ -36,7 +36,7 @@ SDL_Surface* MakeDot() {
         for (int x = 0; x < kDotSize; ++x) {
             const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (c + 0.5f);
             const float a = Clamp01(1.0f - d);
-            const float soft = a * a * (3 - 2 * a);  // smooth falloff to the rim
+            const float soft = a * a * (3 - 2 * a); // smooth falloff to the rim
             px[y * (s->pitch / 4) + x] = (static_cast<Uint32>(std::lround(soft * 255)) << 24) | 0xFFFFFFu;
         }
     return s;

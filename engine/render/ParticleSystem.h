@@ -98,7 +98,7 @@ protected:
 
 private:
     struct Particle {
-        Vec2 position;  // emitter space or world, as simulationSpace
+        Vec2 position; // emitter space or world, as simulationSpace
         Vec2 velocity;
         float age;
         float life;

@@ -59,8 +59,8 @@ bool RenderContext::OffScreen(const Vec2 c[4]) const {
     return maxX < 0 || maxY < 0 || minX > static_cast<float>(m_width) || minY > static_cast<float>(m_height);
 }
 
-void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH,
-                                     const Vec2 c[4], Color tint) {
+void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
+                                     Color tint) {
     SDL_Texture* tex = texture.Sdl();
     if (!tex || !m_renderer || tint.a <= 0) return;
     const Vec2 ex = c[1] - c[0];
@@ -99,8 +99,8 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
         }
         // Whole pixels, so a turned copy (software renderers) lands exactly where the direct blit would.
         const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-        const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)), static_cast<int>(std::lround(centre.y - ih * 0.5f)),
-                           iw, ih};
+        const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)),
+                           static_cast<int>(std::lround(centre.y - ih * 0.5f)), iw, ih};
         if (m_software && m_textures) {
             if (const Texture* turned = m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)) {
                 SDL_Texture* t = turned->Sdl();
@@ -121,8 +121,10 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
     const float th = static_cast<float>(texture.Height());
     const float u0 = srcX / tw, u1 = (srcX + srcW) / tw, v0 = srcY / th, v1 = (srcY + srcH) / th;
     const Uint8 r = Channel(tint.r), g = Channel(tint.g), b = Channel(tint.b), a = Channel(tint.a);
-    Vertex v[4] = {{c[0].x, c[0].y, r, g, b, a, u0, v1}, {c[1].x, c[1].y, r, g, b, a, u1, v1},
-                   {c[2].x, c[2].y, r, g, b, a, u1, v0}, {c[3].x, c[3].y, r, g, b, a, u0, v0}};
+    Vertex v[4] = {{c[0].x, c[0].y, r, g, b, a, u0, v1},
+                   {c[1].x, c[1].y, r, g, b, a, u1, v1},
+                   {c[2].x, c[2].y, r, g, b, a, u1, v0},
+                   {c[3].x, c[3].y, r, g, b, a, u0, v0}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
     DrawGeometry(&texture, v, 4, kIndices, 6);
 }
@@ -162,8 +164,8 @@ void RenderContext::ClearClipRect() {
     if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
-void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, Vec2 localSize, SpriteDrawMode mode,
-                               Color tint, bool flipX, bool flipY, RasterHint* hint, float unitsPerSpritePixel) {
+void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, Vec2 localSize, SpriteDrawMode mode, Color tint,
+                               bool flipX, bool flipY, RasterHint* hint, float unitsPerSpritePixel) {
     if (tint.a <= 0 || !m_textures) return;
     const float upsp = unitsPerSpritePixel > 0 ? unitsPerSpritePixel : 1.0f / sprite.PixelsPerUnit();
     const SpriteRect rect = sprite.Rect();
@@ -195,7 +197,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     }
     const Texture* raster = m_textures->Get(sprite.File(), wantW, wantH);
     if (!raster) return;
-    const float sx = raster->Width() / texSize.x;   // raster pixels per texture pixel
+    const float sx = raster->Width() / texSize.x; // raster pixels per texture pixel
     const float sy = raster->Height() / texSize.y;
 
     // One piece: a local rectangle showing a texture rectangle (texture pixels, origin bottom-left).
@@ -210,8 +212,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     const float bottom = -pivot.y * localSize.y;
     switch (mode) {
     case SpriteDrawMode::Simple:
-        piece(left, bottom, left + localSize.x, bottom + localSize.y, rect.x, rect.y, rect.x + rect.width,
-              rect.y + rect.height);
+        piece(left, bottom, left + localSize.x, bottom + localSize.y, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
         break;
     case SpriteDrawMode::Sliced: {
         const SpriteBorder b = sprite.Border();

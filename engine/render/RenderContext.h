@@ -53,8 +53,8 @@ class RenderContext {
 public:
     /// Set by the render system at the start of every frame.
     /// software: the renderer draws on the CPU (turned pictures are then cached, see TextureCache::Rotated).
-    void Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition,
-               float pixelsPerUnit, bool software);
+    void Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition, float pixelsPerUnit,
+               bool software);
 
     SDL_Renderer* Sdl() const { return m_renderer; }
     TextureCache& Textures() const { return *m_textures; }
@@ -76,11 +76,10 @@ public:
     /// order (local) bottom-left, bottom-right, top-right, top-left; tinted. Uses a plain blit when the
     /// quad is an upright rectangle of the source's size, a rotated blit when it is a rectangle, and
     /// triangles otherwise. src is in texture pixels, origin top-left.
-    void DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH,
-                          const Vec2 corners[4], Color tint);
+    void DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 corners[4],
+                          Color tint);
     /// Draws triangles (indices may be null for a plain list); texture may be null for flat colour.
-    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount);
+    void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     /// Fills a rectangle given in output pixels.
     void FillRect(float x, float y, float w, float h, Color color);
     /// Limits every following draw to a rectangle in output pixels (origin top-left) until
@@ -94,8 +93,8 @@ public:
     /// unitsPerSpritePixel is how many local units one texture pixel spans (default: 1 / the sprite's
     /// pixels per unit). The pivot sits at the local origin. hint (optional) smooths rasterisation of
     /// animated sizes.
-    void DrawSprite(const Sprite& sprite, const PixelTransform& t, Vec2 localSize, SpriteDrawMode mode, Color tint,
-                    bool flipX, bool flipY, RasterHint* hint = nullptr, float unitsPerSpritePixel = 0);
+    void DrawSprite(const Sprite& sprite, const PixelTransform& t, Vec2 localSize, SpriteDrawMode mode, Color tint, bool flipX,
+                    bool flipY, RasterHint* hint = nullptr, float unitsPerSpritePixel = 0);
 
     /// Draw calls issued this frame (blits and geometry), for benchmarks.
     int DrawCalls() const { return m_drawCalls; }

@@ -82,8 +82,8 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::DestroyRenderer() {
-    m_textures.reset();  // while the renderer still lives
-    m_alive.reset();     // textures held elsewhere now know the renderer is gone
+    m_textures.reset(); // while the renderer still lives
+    m_alive.reset();    // textures held elsewhere now know the renderer is gone
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     m_renderer = nullptr;
     if (m_surface) SDL_FreeSurface(m_surface);
@@ -196,7 +196,7 @@ void RenderSystem::DrawFrame(World& world) {
     std::sort(m_items.begin(), m_items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // further from the camera first
+        if (a.z != b.z) return a.z > b.z; // further from the camera first
         return a.creation < b.creation;
     });
     for (const DrawItem& item : m_items) item.renderer->Render(m_context);

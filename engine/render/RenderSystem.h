@@ -117,7 +117,7 @@ private:
     int m_listenerId = 0;
     bool m_following = false;
     bool m_inputAttached = false;
-    World* m_world = nullptr;  // the world this system belongs to (it owns the system)
+    World* m_world = nullptr; // the world this system belongs to (it owns the system)
     int64_t m_framesDrawn = 0;
 };
 

@@ -37,7 +37,7 @@ std::shared_ptr<const Sprite> Sprite::Load(std::string_view resourcePath) {
             sprite = made;
         }
     }
-    cache[key] = sprite;  // a miss is remembered too, so it is looked up (and logged) once
+    cache[key] = sprite; // a miss is remembered too, so it is looked up (and logged) once
     return sprite;
 }
 

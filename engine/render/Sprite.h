@@ -16,7 +16,10 @@ struct SpriteRect {
     /// True when the rectangle has no area (meaning "the whole texture" in scene data).
     constexpr bool Empty() const { return width <= 0 || height <= 0; }
     static void Reflect(FieldList<SpriteRect>& l) {
-        l.Field("x", &SpriteRect::x).Field("y", &SpriteRect::y).Field("width", &SpriteRect::width).Field("height", &SpriteRect::height);
+        l.Field("x", &SpriteRect::x)
+            .Field("y", &SpriteRect::y)
+            .Field("width", &SpriteRect::width)
+            .Field("height", &SpriteRect::height);
     }
 };
 
@@ -26,7 +29,10 @@ struct SpriteBorder {
     constexpr bool operator==(const SpriteBorder&) const = default;
     constexpr bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
     static void Reflect(FieldList<SpriteBorder>& l) {
-        l.Field("left", &SpriteBorder::left).Field("bottom", &SpriteBorder::bottom).Field("right", &SpriteBorder::right).Field("top", &SpriteBorder::top);
+        l.Field("left", &SpriteBorder::left)
+            .Field("bottom", &SpriteBorder::bottom)
+            .Field("right", &SpriteBorder::right)
+            .Field("top", &SpriteBorder::top);
     }
 };
 
@@ -45,8 +51,7 @@ public:
     static std::shared_ptr<const Sprite> Load(std::string_view resourcePath);
     /// A sprite of an image file; rect empty means the whole image; pivot is normalised over the rect.
     static std::shared_ptr<const Sprite> FromFile(const std::filesystem::path& file, SpriteRect rect = {},
-                                                  Vec2 pivot = {0.5f, 0.5f},
-                                                  float pixelsPerUnit = kDefaultPixelsPerUnit,
+                                                  Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = kDefaultPixelsPerUnit,
                                                   SpriteBorder border = {});
     /// A sprite cut from another's image: same file and pixels per unit, another rectangle (texture
     /// pixels, origin bottom-left) and pivot. Progress bars shrink their rect this way.

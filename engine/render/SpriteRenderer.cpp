@@ -39,8 +39,7 @@ std::shared_ptr<const Sprite> SpriteRenderer::GetSprite() {
     if ((rect.Empty() || rect == m_base->Rect()) && pivot == m_base->Pivot() && pixelsPerUnit == m_base->PixelsPerUnit() &&
         border == m_base->Border())
         m_sprite = m_base;
-    else
-        m_sprite = m_base->With(rect, pivot, pixelsPerUnit, border);
+    else m_sprite = m_base->With(rect, pivot, pixelsPerUnit, border);
     return m_sprite;
 }
 

@@ -50,9 +50,9 @@ class SpriteRenderer : public Renderer {
     void Render(RenderContext& context) override;
 
 private:
-    std::shared_ptr<const Sprite> m_base;    // loaded from `sprite`, or given to SetSprite
-    std::string m_basePath;                  // the `sprite` value m_base stands for
-    std::shared_ptr<const Sprite> m_sprite;  // m_base with this renderer's rect, pivot, ppu and border
+    std::shared_ptr<const Sprite> m_base;   // loaded from `sprite`, or given to SetSprite
+    std::string m_basePath;                 // the `sprite` value m_base stands for
+    std::shared_ptr<const Sprite> m_sprite; // m_base with this renderer's rect, pivot, ppu and border
     std::string m_resolvedPath;
     SpriteRect m_resolvedRect;
     Vec2 m_resolvedPivot;

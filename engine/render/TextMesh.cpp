@@ -33,7 +33,7 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& b) {
 void TextMesh::Render(RenderContext& context) {
     if (text.empty() || color.a <= 0 || fontSize <= 0) return;
     const PixelTransform t = context.ToPixels(GetTransform().LocalToWorld());
-    const float emLocal = fontSize / kReferencePixelsPerUnit;  // em height in local units
+    const float emLocal = fontSize / kReferencePixelsPerUnit; // em height in local units
     int px = static_cast<int>(std::lround(emLocal * t.ay.Length()));
     if (px < 2) return;
     // While the on-screen size keeps changing (a scale tween), step through a few sizes only.

@@ -66,8 +66,7 @@ bool FullyOpaque(SDL_Surface* s) {
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive)
-    : m_renderer(renderer), m_alive(std::move(alive)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive) : m_renderer(renderer), m_alive(std::move(alive)) {}
 
 TextureCache::~TextureCache() {
     m_entries.clear();
@@ -139,7 +138,7 @@ std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // smooth edges when rotated or stretched
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear); // smooth edges when rotated or stretched
     return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, FullyOpaque(surface));
 }
 
@@ -197,13 +196,13 @@ const Texture* TextureCache::GetGenerated(const std::string& key, const std::fun
     return Store(k, make());
 }
 
-const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
-                                     double angle, bool mirrored) {
+const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
+                                     bool mirrored) {
     SDL_Texture* src = source.Sdl();
     if (!src || !m_renderer) return nullptr;
     char key[160];
-    std::snprintf(key, sizeof key, "%llu %d %d %d %d %d %d %ld %d", static_cast<unsigned long long>(source.Id()), srcX,
-                  srcY, srcW, srcH, w, h, std::lround(angle * 100), mirrored ? 1 : 0);
+    std::snprintf(key, sizeof key, "%llu %d %d %d %d %d %d %ld %d", static_cast<unsigned long long>(source.Id()), srcX, srcY,
+                  srcW, srcH, w, h, std::lround(angle * 100), mirrored ? 1 : 0);
     auto [it, made] = m_rotated.try_emplace(key);
     Entry& e = it->second;
     const bool seenLastFrame = !made && e.lastUsed >= m_frame - 1;

@@ -61,7 +61,7 @@ public:
 
 private:
     struct Entry {
-        std::unique_ptr<Texture> texture;  // null: the file could not be read
+        std::unique_ptr<Texture> texture; // null: the file could not be read
         int64_t lastUsed = 0;
     };
     struct Source {

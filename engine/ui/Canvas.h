@@ -15,8 +15,8 @@ class RenderSystem;
 
 /// How a canvas turns its reference resolution into screen pixels.
 enum class CanvasScaleMode {
-    ScaleWithScreenSize,  ///< scale so the reference resolution fills the screen (see matchWidthOrHeight)
-    ConstantPixelSize,    ///< one canvas unit is scaleFactor screen pixels
+    ScaleWithScreenSize, ///< scale so the reference resolution fills the screen (see matchWidthOrHeight)
+    ConstantPixelSize,   ///< one canvas unit is scaleFactor screen pixels
 };
 
 } // namespace eng
@@ -97,7 +97,7 @@ private:
     void RemoveOverlay();
 
     uint64_t m_sequence = 0;
-    RenderSystem* m_overlayHost = nullptr;  // only compared with the world's render system, never used alone
+    RenderSystem* m_overlayHost = nullptr; // only compared with the world's render system, never used alone
     int m_overlayId = 0;
     int m_overlayOrder = 0;
 };

@@ -94,12 +94,12 @@ public:
 private:
     struct Pointer {
         PointerEventData data;
-        Ref<Object> hoverReceiver;   // where enter was sent
-        Ref<Object> clickReceiver;   // where a click would go
-        Ref<Object> dragReceiver;    // where drags would go
-        float threshold = 10;        // screen pixels
+        Ref<Object> hoverReceiver; // where enter was sent
+        Ref<Object> clickReceiver; // where a click would go
+        Ref<Object> dragReceiver;  // where drags would go
+        float threshold = 10;      // screen pixels
         bool overUI = false;
-        int64_t frame = -1;          // frame of the last update
+        int64_t frame = -1; // frame of the last update
     };
     void UpdateGraphics();
     Graphic* Hit(Vec2 screenPoint) const;
@@ -109,13 +109,13 @@ private:
     static void InitializePotentialDrag(Object* receiver, const PointerEventData& data);
     float ThresholdFor(Object* hit) const;
 
-    std::vector<Canvas*> m_canvases;  // enabled canvases; each removes itself before it is destroyed
-    std::vector<Canvas::GraphicEntry> m_graphics;  // this frame's hit-testable graphics, bottom first
+    std::vector<Canvas*> m_canvases;              // enabled canvases; each removes itself before it is destroyed
+    std::vector<Canvas::GraphicEntry> m_graphics; // this frame's hit-testable graphics, bottom first
     int64_t m_graphicsFrame = -1;
     std::unordered_map<int, Pointer> m_pointers;
-    std::unordered_set<int> m_ignored;  // fingers held across a scene switch, until they are lifted
+    std::unordered_set<int> m_ignored; // fingers held across a scene switch, until they are lifted
     uint64_t m_sequence = 0;
-    World* m_owner = nullptr;  // the world that owns this system
+    World* m_owner = nullptr; // the world that owns this system
     WorldPointerEvents m_worldPointer;
 };
 

@@ -36,7 +36,7 @@ void Quad(std::vector<Vec2>& out, float x0, float y0, float x1, float y1) {
 
 void Image::Reflect(TypeBuilder<Image>& b) {
     b.Field("sprite", &Image::sprite)
-        .Field("imageType", &Image::type)  // "type" names the component in scene data
+        .Field("imageType", &Image::type) // "type" names the component in scene data
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("border", &Image::border)
         .Field("fillMethod", &Image::fillMethod)
@@ -100,7 +100,7 @@ std::vector<Vec2> Image::FillTriangles(FillMethod method, int origin, float amou
         else Quad(out, 0, 0, 1, a);
         break;
     case FillMethod::Radial360: {
-        static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+        static constexpr float kStart[4] = {-90, 0, 90, 180}; // bottom, right, top, left
         const float start = kStart[((origin % 4) + 4) % 4];
         const float dir = clockwise ? -1.0f : 1.0f;
         const float sweep = a * 360.0f;
@@ -127,15 +127,16 @@ void Image::Draw(RenderContext& context) {
     const Color col = DrawColor();
     if (col.a <= 0) return;
     const std::shared_ptr<const Sprite> s = GetSprite();
-    if (!s && !sprite.empty()) return;  // missing picture: nothing rather than a box
+    if (!s && !sprite.empty()) return; // missing picture: nothing rather than a box
     const Rect r = DrawRect(rt->LastRect(), s.get());
     if (r.width <= 0 || r.height <= 0) return;
     const PixelTransform t = ScreenToOutput(context, GetTransform().LocalToWorld());
     const uint8_t cr = Channel(col.r), cg = Channel(col.g), cb = Channel(col.b), ca = Channel(col.a);
 
     if (type == ImageType::Filled || !s) {
-        const std::vector<Vec2> tris = type == ImageType::Filled ? FillTriangles(fillMethod, fillOrigin, fillAmount, fillClockwise)
-                                                                 : FillTriangles(FillMethod::Horizontal, 0, 1, true);
+        const std::vector<Vec2> tris = type == ImageType::Filled
+                                           ? FillTriangles(fillMethod, fillOrigin, fillAmount, fillClockwise)
+                                           : FillTriangles(FillMethod::Horizontal, 0, 1, true);
         if (tris.empty()) return;
         const Texture* tex = nullptr;
         Vec2 texSize{1, 1};

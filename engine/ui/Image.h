@@ -11,17 +11,17 @@ namespace eng {
 
 /// How an Image fills its rectangle.
 enum class ImageType {
-    Simple,  ///< the sprite stretched over the rectangle (or fitted, with preserveAspect)
-    Sliced,  ///< nine-slice: corners keep their size (the sprite's border), edges and centre stretch
-    Filled,  ///< part of the sprite shown, by fillMethod, fillOrigin and fillAmount
+    Simple, ///< the sprite stretched over the rectangle (or fitted, with preserveAspect)
+    Sliced, ///< nine-slice: corners keep their size (the sprite's border), edges and centre stretch
+    Filled, ///< part of the sprite shown, by fillMethod, fillOrigin and fillAmount
 };
 
 /// Which part of a Filled image shows.
 enum class FillMethod {
-    Horizontal,  ///< a strip from the left (fillOrigin 0) or the right (1)
-    Vertical,    ///< a strip from the bottom (fillOrigin 0) or the top (1)
-    Radial360,   ///< a sector about the centre, starting at the bottom (fillOrigin 0), right (1), top (2)
-                 ///< or left (3), turning clockwise unless fillClockwise is false
+    Horizontal, ///< a strip from the left (fillOrigin 0) or the right (1)
+    Vertical,   ///< a strip from the bottom (fillOrigin 0) or the top (1)
+    Radial360,  ///< a sector about the centre, starting at the bottom (fillOrigin 0), right (1), top (2)
+                ///< or left (3), turning clockwise unless fillClockwise is false
 };
 
 } // namespace eng
@@ -67,7 +67,10 @@ class Image : public Graphic {
     /// Draws s from now on; `sprite` becomes its name. nullptr clears.
     void SetSprite(std::shared_ptr<const Sprite> s);
     /// Loads and draws the sprite at a resource path.
-    void SetSprite(const std::string& resourcePath) { sprite = resourcePath; m_given.reset(); }
+    void SetSprite(const std::string& resourcePath) {
+        sprite = resourcePath;
+        m_given.reset();
+    }
     /// A sprite shown instead of the normal one until cleared (buttons show their pressed picture with
     /// it); nullptr clears.
     void SetOverrideSprite(std::shared_ptr<const Sprite> s) { m_override = std::move(s); }
@@ -85,9 +88,9 @@ class Image : public Graphic {
 private:
     Rect DrawRect(const Rect& rect, const Sprite* s) const;
 
-    std::shared_ptr<const Sprite> m_given;     // from SetSprite(Sprite)
+    std::shared_ptr<const Sprite> m_given; // from SetSprite(Sprite)
     std::shared_ptr<const Sprite> m_override;
-    std::shared_ptr<const Sprite> m_loaded;    // from `sprite` and `border`
+    std::shared_ptr<const Sprite> m_loaded; // from `sprite` and `border`
     std::string m_loadedPath;
     SpriteBorder m_loadedBorder;
     bool m_loadTried = false;

@@ -62,7 +62,10 @@ class RectTransform : public Component {
     /// Makes the rectangle this size without moving the anchors (sizeDelta follows the parent).
     void SetSize(Vec2 size);
     /// Sets both anchors to one point.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
 
     /// The rectangle's corners in world space (screen pixels under a root canvas), in the order
     /// bottom-left, top-left, top-right, bottom-right; rotation and scale included.
@@ -97,7 +100,7 @@ class RectTransform : public Component {
 
 private:
     Rect m_rect;
-    Vec2 m_written;        // the local x y the last layout wrote to the Transform
+    Vec2 m_written; // the local x y the last layout wrote to the Transform
     bool m_hasWritten = false;
 };
 

@@ -9,9 +9,9 @@ namespace eng {
 
 /// What a ScrollRect does at the edges of its content.
 enum class ScrollMovement {
-    Unrestricted,  ///< the content moves anywhere
-    Elastic,       ///< it can be pulled past an edge, resisting more the further, and springs back
-    Clamped,       ///< it stops at the edges
+    Unrestricted, ///< the content moves anywhere
+    Elastic,      ///< it can be pulled past an edge, resisting more the further, and springs back
+    Clamped,      ///< it stops at the edges
 };
 
 } // namespace eng
@@ -65,7 +65,10 @@ class ScrollRect : public Component, public PointerHandler {
     void SetVerticalNormalizedPosition(float value) { SetNormalized(1, value); }
     /// Both at once (x, y).
     Vec2 NormalizedPosition() { return {HorizontalNormalizedPosition(), VerticalNormalizedPosition()}; }
-    void SetNormalizedPosition(Vec2 value) { SetNormalized(0, value.x); SetNormalized(1, value.y); }
+    void SetNormalizedPosition(Vec2 value) {
+        SetNormalized(0, value.x);
+        SetNormalized(1, value.y);
+    }
 
     uint32_t HandledPointerEvents() const override;
     void OnInitializePotentialDrag(const PointerEventData& e) override;
@@ -96,7 +99,7 @@ private:
     Vec2 m_velocity;
     bool m_dragging = false;
     int m_dragPointer = -1;
-    Vec2 m_pointerStart;   // content-parent space
+    Vec2 m_pointerStart; // content-parent space
     Vec2 m_contentStart;
     Vec2 m_prevPosition;
     bool m_hasPrev = false;

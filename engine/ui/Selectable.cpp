@@ -76,7 +76,7 @@ void Selectable::Update() {
         EndPulse();
         return;
     }
-    const float eased = 1 - (1 - k) * (1 - k);  // out-quad back to the rest size
+    const float eased = 1 - (1 - k) * (1 - k); // out-quad back to the rest size
     const float f = Lerp(pressScale, 1.0f, eased);
     GetTransform().SetLocalScale({m_restScale.x * f, m_restScale.y * f, m_restScale.z});
 }

@@ -68,11 +68,11 @@ private:
     void StartPulse();
     void EndPulse();
 
-    std::set<int> m_down;    // fingers that went down on it and are still held
-    std::set<int> m_inside;  // of those, the ones over it
+    std::set<int> m_down;   // fingers that went down on it and are still held
+    std::set<int> m_inside; // of those, the ones over it
     bool m_looksPressed = false;
     Vec3 m_restScale{1, 1, 1};
-    float m_pulseTime = -1;  // seconds into the pulse; < 0 when none runs
+    float m_pulseTime = -1; // seconds into the pulse; < 0 when none runs
     std::shared_ptr<const Sprite> m_pressedSprite;
     std::string m_pressedSpritePath;
     bool m_lastInteractable = true;

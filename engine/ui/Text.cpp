@@ -20,9 +20,7 @@ int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
 
 // Screen pixels per local unit along the object's x and y axes.
-Vec2 PixelsPerUnit(const Affine& m) {
-    return {Vec2{m.m[0][0], m.m[1][0]}.Length(), Vec2{m.m[0][1], m.m[1][1]}.Length()};
-}
+Vec2 PixelsPerUnit(const Affine& m) { return {Vec2{m.m[0][0], m.m[1][0]}.Length(), Vec2{m.m[0][1], m.m[1][1]}.Length()}; }
 } // namespace
 
 void Text::Reflect(TypeBuilder<Text>& b) {

@@ -44,7 +44,7 @@ protected:
 
 private:
     void ShowGraphic();
-    Ref<ToggleGroup> m_registeredGroup;  // the group it has joined (enabled toggles only)
+    Ref<ToggleGroup> m_registeredGroup; // the group it has joined (enabled toggles only)
 };
 
 } // namespace eng

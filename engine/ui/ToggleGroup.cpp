@@ -8,9 +8,7 @@ namespace eng {
 
 ENG_REGISTER(ToggleGroup);
 
-void ToggleGroup::Reflect(TypeBuilder<ToggleGroup>& b) {
-    b.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
-}
+void ToggleGroup::Reflect(TypeBuilder<ToggleGroup>& b) { b.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> out;

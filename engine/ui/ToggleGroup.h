@@ -38,7 +38,7 @@ class ToggleGroup : public Component {
     void Unregister(Toggle& t);
 
 private:
-    std::vector<Ref<Toggle>> m_toggles;  // enabled members, in the order they joined
+    std::vector<Ref<Toggle>> m_toggles; // enabled members, in the order they joined
 };
 
 } // namespace eng

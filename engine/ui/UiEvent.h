@@ -45,7 +45,7 @@ public:
         ++m_invoking;
         const size_t n = m_entries.size();
         for (size_t i = 0; i < n; ++i) {
-            std::shared_ptr<Entry> e = m_entries[i];  // the list may grow while a listener runs
+            std::shared_ptr<Entry> e = m_entries[i]; // the list may grow while a listener runs
             if (e->removed || !e->Alive()) continue;
             e->listener(args...);
         }
@@ -57,7 +57,7 @@ private:
     struct Entry {
         int id;
         Listener listener;
-        std::shared_ptr<HandleBlock> owner;  // null: no owner
+        std::shared_ptr<HandleBlock> owner; // null: no owner
         bool hasOwner;
         bool removed = false;
         bool Alive() const { return !hasOwner || (owner && owner->target); }

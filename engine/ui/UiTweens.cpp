@@ -27,37 +27,53 @@ Tween Make(C& component, T end, float duration, Get get, Set set) {
 } // namespace
 
 Tween UiTweens::DOFade(Graphic& graphic, float endAlpha, float duration) {
-    return Make<float>(graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; },
-                       [](Graphic& g, float a) { g.color.a = a; });
+    return Make<float>(
+        graphic, endAlpha, duration, [](Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });
 }
 
 Tween UiTweens::DOColor(Graphic& graphic, Color end, float duration) {
-    return Make<Color>(graphic, end, duration, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; });
+    return Make<Color>(
+        graphic, end, duration, [](Graphic& g) { return g.color; }, [](Graphic& g, Color c) { g.color = c; });
 }
 
 Tween UiTweens::DOAnchorPos(RectTransform& rect, Vec2 end, float duration) {
-    return Make<Vec2>(rect, end, duration, [](RectTransform& r) { r.Refresh(); return r.anchoredPosition; },
-                      [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; });
+    return Make<Vec2>(
+        rect, end, duration,
+        [](RectTransform& r) {
+            r.Refresh();
+            return r.anchoredPosition;
+        },
+        [](RectTransform& r, Vec2 v) { r.anchoredPosition = v; });
 }
 
 Tween UiTweens::DOAnchorPosX(RectTransform& rect, float end, float duration) {
-    return Make<float>(rect, end, duration, [](RectTransform& r) { r.Refresh(); return r.anchoredPosition.x; },
-                       [](RectTransform& r, float v) { r.anchoredPosition.x = v; });
+    return Make<float>(
+        rect, end, duration,
+        [](RectTransform& r) {
+            r.Refresh();
+            return r.anchoredPosition.x;
+        },
+        [](RectTransform& r, float v) { r.anchoredPosition.x = v; });
 }
 
 Tween UiTweens::DOAnchorPosY(RectTransform& rect, float end, float duration) {
-    return Make<float>(rect, end, duration, [](RectTransform& r) { r.Refresh(); return r.anchoredPosition.y; },
-                       [](RectTransform& r, float v) { r.anchoredPosition.y = v; });
+    return Make<float>(
+        rect, end, duration,
+        [](RectTransform& r) {
+            r.Refresh();
+            return r.anchoredPosition.y;
+        },
+        [](RectTransform& r, float v) { r.anchoredPosition.y = v; });
 }
 
 Tween UiTweens::DOSizeDelta(RectTransform& rect, Vec2 end, float duration) {
-    return Make<Vec2>(rect, end, duration, [](RectTransform& r) { return r.sizeDelta; },
-                      [](RectTransform& r, Vec2 v) { r.sizeDelta = v; });
+    return Make<Vec2>(
+        rect, end, duration, [](RectTransform& r) { return r.sizeDelta; }, [](RectTransform& r, Vec2 v) { r.sizeDelta = v; });
 }
 
 Tween UiTweens::DOFillAmount(Image& image, float end, float duration) {
-    return Make<float>(image, end, duration, [](Image& i) { return i.fillAmount; },
-                       [](Image& i, float v) { i.SetFillAmount(v); });
+    return Make<float>(
+        image, end, duration, [](Image& i) { return i.fillAmount; }, [](Image& i, float v) { i.SetFillAmount(v); });
 }
 
 } // namespace eng

@@ -144,7 +144,8 @@ void DesktopNativeAdCard::Prepare() {
 void DesktopNativeAdCard::Show() {
     if (m_promoted < 0) Prepare();
     if (auto* canvas = GetObject().GetComponent<eng::Canvas>())
-        canvas->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Canvas::kPortraitReference : eng::Canvas::kLandscapeReference);
+        canvas->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Canvas::kPortraitReference
+                                                                 : eng::Canvas::kLandscapeReference);
     m_card->SetActive(true);
     if (m_timer.Running()) StopSequence(m_timer);
     m_timer = StartSequence(HideLater());

@@ -22,9 +22,9 @@ class DesktopNativeAdCard : public eng::Component {
     ENG_COMPONENT(DesktopNativeAdCard)
     /// One of the app's own games.
     struct PromotedGame {
-        const char* title;    // Chinese
+        const char* title; // Chinese
         const char* english;
-        const char* icon;     // sprite resource path
+        const char* icon; // sprite resource path
     };
     /// How long a shown card stays, in unscaled seconds.
     static constexpr float kShowSeconds = 5;

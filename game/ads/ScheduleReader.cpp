@@ -78,7 +78,7 @@ ScheduleReader::Reading ScheduleReader::Read(std::string_view document, const Ru
     }
 
     const std::string key = rules.lowerCaseAppName ? LowerAscii(appName) : std::string(appName);
-    auto applies = [&](const pugi::xml_node& app) -> int {  // 1 applies, 0 does not, -1 cannot tell
+    auto applies = [&](const pugi::xml_node& app) -> int { // 1 applies, 0 does not, -1 cannot tell
         const pugi::xml_node name = app.child("name");
         if (!name) return -1;
         return OuterXml(name).find(key) != std::string::npos ? 1 : 0;

@@ -80,8 +80,7 @@ void UI_ShowAd::ShowNativeInterval(bool /*isDelay*/, float seconds) {
     }
     const TimePoint now = clock.Now();
     // The minimum date means "never displayed": the first display is never held back.
-    if (lastTimeInterval != TimePoint::min() && std::chrono::duration<double>(now - lastTimeInterval).count() <= seconds)
-        return;
+    if (lastTimeInterval != TimePoint::min() && std::chrono::duration<double>(now - lastTimeInterval).count() <= seconds) return;
     if (isShowInterstitial) {
         Log::Info("弹插屏");
         ShowNative();
@@ -110,9 +109,7 @@ void UI_ShowAd::SetMiniGameShown(bool shown) {
     if (eng::Object* o = miniGame.Get()) o->SetActive(shown);
 }
 
-void UI_ShowAd::StopReading(const ScheduleReader::Reading& reading) const {
-    Log::Warning("读取XML中止：" + reading.stopped);
-}
+void UI_ShowAd::StopReading(const ScheduleReader::Reading& reading) const { Log::Warning("读取XML中止：" + reading.stopped); }
 
 void UI_ShowAd::CancelFetches() {
     for (std::uint64_t id : m_requests) eng::WebClient::Main().Cancel(id);

@@ -95,5 +95,5 @@ private:
 
     bool _isDuplicate = false;
     eng::SequenceHandle m_reader;
-    std::vector<std::uint64_t> m_requests;  // web requests of running readers
+    std::vector<std::uint64_t> m_requests; // web requests of running readers
 };

@@ -69,9 +69,9 @@ std::optional<WallClock::TimePoint> WallClock::Parse(std::string_view text) {
     tm.tm_hour = hh;
     tm.tm_min = mm;
     tm.tm_sec = ss;
-    tm.tm_isdst = -1;  // the zone's own rule for that date
+    tm.tm_isdst = -1; // the zone's own rule for that date
     const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) return std::nullopt;  // outside what the zone rules cover
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt; // outside what the zone rules cover
     return TimePoint(seconds(t));
 }
 

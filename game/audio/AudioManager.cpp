@@ -36,7 +36,9 @@ void AudioManager::Awake() {
         const char* key;
         float def;
         bool* mute;
-    } kinds[] = {{kBGMKey, defaultBGMVolume, &muteBGM}, {kEffectKey, defaultEffectVolume, &muteEffect}, {kVoiceKey, defaultVoiceVolume, &muteVoice}};
+    } kinds[] = {{kBGMKey, defaultBGMVolume, &muteBGM},
+                 {kEffectKey, defaultEffectVolume, &muteEffect},
+                 {kVoiceKey, defaultVoiceVolume, &muteVoice}};
     for (const auto& k : kinds) {
         if (!Store().HasKey(k.key)) Store().SetFloat(k.key, k.def);
         *k.mute = Store().GetFloat(k.key) != k.def;

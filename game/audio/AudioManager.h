@@ -10,7 +10,7 @@
 
 namespace eng {
 class AudioClip;
-}
+} // namespace eng
 
 /// Music (one looping track), effects (many, pooled) and voices (pooled), with three persisted
 /// volumes that are either their default or 0 (muted). A persistent singleton: it and every sound

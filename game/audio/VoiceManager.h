@@ -9,7 +9,7 @@
 
 namespace eng {
 class AudioClip;
-}
+} // namespace eng
 
 /// Speaks the recorded lines of "Audio/Voices": single lines, and sequences played one after another
 /// with IsFinishEffect set once the last has been spoken. One per run, persistent, with its own source

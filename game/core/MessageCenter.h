@@ -75,7 +75,7 @@ public:
         friend class MessageCenter;
         Subscription(std::string name, uint64_t id) : m_name(std::move(name)), m_id(id) {}
         std::string m_name;
-        uint64_t m_id = 0;  ///< 0: empty
+        uint64_t m_id = 0; ///< 0: empty
     };
 
     /// Registers handler under messageType, after the handlers already there.
@@ -84,7 +84,9 @@ public:
     static void RemoveMsgListener(const std::string& messageType, const DelMessageDelivery& handler);
     /// Dispatches to every handler of the name; entity may be null (absent).
     static void DispatchMessage(const std::string& messageType, const MessageEntity* msgEntity);
-    static void DispatchMessage(const std::string& messageType, const MessageEntity& msgEntity) { DispatchMessage(messageType, &msgEntity); }
+    static void DispatchMessage(const std::string& messageType, const MessageEntity& msgEntity) {
+        DispatchMessage(messageType, &msgEntity);
+    }
     /// Drops every registration (their subscriptions then do nothing).
     static void ClearMsgListener();
     /// Number of live registrations under a name (tests).

@@ -8,5 +8,6 @@ void SceneMgr::LoadNextScene(const std::string& sceneName) {
     eng::World* w = eng::World::Current();
     if (w && w->ActiveSceneName() != kLoadingScene && !w->ActiveSceneName().empty()) ReturnSceneName = w->ActiveSceneName();
     if (w) w->LoadScene(kLoadingScene);
-    if (eng::Screen::GetOrientation() != eng::Orientation::LandscapeLeft) eng::Screen::SetOrientation(eng::Orientation::LandscapeLeft);
+    if (eng::Screen::GetOrientation() != eng::Orientation::LandscapeLeft)
+        eng::Screen::SetOrientation(eng::Orientation::LandscapeLeft);
 }

@@ -14,9 +14,7 @@ std::string Shortest(float v) {
 }
 } // namespace
 
-void WaitToDoSomething::WaitForTimeToDo(float time, std::function<void()> del) {
-    StartSequence(Delay(time, std::move(del)));
-}
+void WaitToDoSomething::WaitForTimeToDo(float time, std::function<void()> del) { StartSequence(Delay(time, std::move(del))); }
 
 eng::Sequence WaitToDoSomething::Delay(float time, std::function<void()> del) {
     eng::Log::Info("等待" + Shortest(time) + "秒");

@@ -8,7 +8,7 @@
 namespace eng {
 class Image;
 class Sprite;
-}
+} // namespace eng
 
 /// The run's language, its localized texts and where its localized sprites live.
 class LanguageLocalization {

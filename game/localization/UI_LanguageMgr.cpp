@@ -24,8 +24,14 @@ void UI_LanguageMgr::Start() {
     // a toggle that its group switches off (or that starts on in the scene) must not switch back.
     eng::Toggle* on = LanguageLocalization::IsChinese ? _togCN.Get() : _togENG.Get();
     if (on) on->SetIsOn(true, false);
-    if (_togCN) _togCN->onValueChanged.AddListener(*this, [this](bool isOn) { if (isOn) SetChinese(); });
-    if (_togENG) _togENG->onValueChanged.AddListener(*this, [this](bool isOn) { if (isOn) SetEnglish(); });
+    if (_togCN)
+        _togCN->onValueChanged.AddListener(*this, [this](bool isOn) {
+            if (isOn) SetChinese();
+        });
+    if (_togENG)
+        _togENG->onValueChanged.AddListener(*this, [this](bool isOn) {
+            if (isOn) SetEnglish();
+        });
 }
 
 void UI_LanguageMgr::SetChinese() {

@@ -5,7 +5,9 @@
 
 ENG_REGISTER(UIMoreGameConfig);
 
-void UIMoreGameConfig::Reflect(eng::TypeBuilder<UIMoreGameConfig>& b) { b.Field("CurrentConfig", &UIMoreGameConfig::CurrentConfig); }
+void UIMoreGameConfig::Reflect(eng::TypeBuilder<UIMoreGameConfig>& b) {
+    b.Field("CurrentConfig", &UIMoreGameConfig::CurrentConfig);
+}
 
 std::string UIMoreGameConfig::PathOf(Config config) {
     switch (config) {

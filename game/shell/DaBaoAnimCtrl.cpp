@@ -32,7 +32,8 @@ void DaBaoAnimCtrl::Update() {
     AudioManager* audio = AudioManager::Instance();
     audio->StopEffect("大宝笑声");
     audio->StopEffect("点击场景");
-    _completeToken = _bone->AddEventListener(eng::Armature::kComplete, [this](const eng::ArmatureEvent&) { OnReactionComplete(); });
+    _completeToken =
+        _bone->AddEventListener(eng::Armature::kComplete, [this](const eng::ArmatureEvent&) { OnReactionComplete(); });
     if (part == "Head") {
         _bone->Play("Explain", 1);
         audio->PlayEffect("点击场景", false);

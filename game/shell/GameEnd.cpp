@@ -11,8 +11,7 @@
 
 ENG_REGISTER(GameEnd);
 
-namespace {
-}
+namespace {}
 
 void GameEnd::Reflect(eng::TypeBuilder<GameEnd>& b) {
     b.Field("colors", &GameEnd::colors)

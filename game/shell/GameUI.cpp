@@ -25,7 +25,7 @@ void GameUI::Reflect(eng::TypeBuilder<GameUI>& b) {
 
 eng::Vec2 GameUI::ReferenceForScreen() {
     return eng::Screen::GetOrientation() == eng::Orientation::LandscapeLeft ? eng::Canvas::kLandscapeReference
-                                                                           : eng::Canvas::kPortraitReference;
+                                                                            : eng::Canvas::kPortraitReference;
 }
 
 void GameUI::LocalizeImage(eng::Image& img) {

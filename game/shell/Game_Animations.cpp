@@ -33,8 +33,10 @@ void Game_Animations::Start() {
         _btnSkip->onClick.AddListener(*this, [this] { OnSkip(); });
     }
 
-    if (animationLeft) _leftBone = eng::Ref<eng::Armature>(animationLeft->GetObject().GetComponentInChildren<eng::Armature>(true));
-    if (animationRight) _rightBone = eng::Ref<eng::Armature>(animationRight->GetObject().GetComponentInChildren<eng::Armature>(true));
+    if (animationLeft)
+        _leftBone = eng::Ref<eng::Armature>(animationLeft->GetObject().GetComponentInChildren<eng::Armature>(true));
+    if (animationRight)
+        _rightBone = eng::Ref<eng::Armature>(animationRight->GetObject().GetComponentInChildren<eng::Armature>(true));
 
     eng::Ref<Game_Animations> self(this);
     if (_txtTitle) {

@@ -20,7 +20,7 @@ void LevelAnimCtrl::Start() {
             if (_bone) _bone->Play(AnimName, -1);
         });
     } else {
-        _isAnimFinish = true;  // nothing to show: only the lines hold the opening
+        _isAnimFinish = true; // nothing to show: only the lines hold the opening
     }
     if (VoiceManager* voices = VoiceManager::Instance(); voices && !AudioNames.empty()) {
         voices->PlayVoices(AudioNames);

@@ -36,7 +36,8 @@ void SelectGameMgr::Start() {
     // only as many as there are buttons.
     const size_t count = std::min(_btns.size(), _bones.size());
     if (_btns.size() != _bones.size())
-        eng::Log::Warning("SelectGameMgr: " + std::to_string(_btns.size()) + " buttons, " + std::to_string(_bones.size()) + " figures");
+        eng::Log::Warning("SelectGameMgr: " + std::to_string(_btns.size()) + " buttons, " + std::to_string(_bones.size()) +
+                          " figures");
     _dicBones.clear();
     _dicPos.clear();
     for (size_t i = 0; i < count; ++i) {

@@ -5,7 +5,9 @@
 ENG_REGISTER(ShellDemoCtrl);
 
 void ShellDemoCtrl::Reflect(eng::TypeBuilder<ShellDemoCtrl>& b) {
-    b.Field("autoKey", &ShellDemoCtrl::autoKey).Field("autoDelay", &ShellDemoCtrl::autoDelay).Op("Celebrate", &ShellDemoCtrl::Celebrate);
+    b.Field("autoKey", &ShellDemoCtrl::autoKey)
+        .Field("autoDelay", &ShellDemoCtrl::autoDelay)
+        .Op("Celebrate", &ShellDemoCtrl::Celebrate);
 }
 
 void ShellDemoCtrl::Start() {
@@ -17,4 +19,6 @@ eng::Sequence ShellDemoCtrl::AnnounceLater() {
     Celebrate(autoKey);
 }
 
-void ShellDemoCtrl::Celebrate(const std::string& key) { MessageCenter::DispatchMessage(Msg::kPlayGameEndAnim, MessageEntity(key)); }
+void ShellDemoCtrl::Celebrate(const std::string& key) {
+    MessageCenter::DispatchMessage(Msg::kPlayGameEndAnim, MessageEntity(key));
+}

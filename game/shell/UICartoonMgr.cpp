@@ -23,7 +23,8 @@ void UICartoonMgr::Start() {
     if (eng::Button* skip = _btnSkip.Get()) {
         if (auto* image = skip->GetObject().GetComponent<eng::Image>()) {
             if (!_colors.empty())
-                image->color = _colors[static_cast<size_t>(GetWorld().Rng().IntInclusive(0, static_cast<int>(_colors.size()) - 1))];
+                image->color =
+                    _colors[static_cast<size_t>(GetWorld().Rng().IntInclusive(0, static_cast<int>(_colors.size()) - 1))];
             LanguageLocalization::Show(*image, LanguageLocalization::GetSprite("跳过"));
         }
         // The word under the picture, for the grown-ups.

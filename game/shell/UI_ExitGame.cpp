@@ -50,7 +50,8 @@ bool UI_ExitGame::IsShown() const { return objExitUI && objExitUI->ActiveSelf();
 
 void UI_ExitGame::Show() {
     if (IsShown()) return;
-    if (auto* canvas = GetObject().GetComponentInParent<eng::Canvas>()) canvas->SetReferenceResolution(GameUI::ReferenceForScreen());
+    if (auto* canvas = GetObject().GetComponentInParent<eng::Canvas>())
+        canvas->SetReferenceResolution(GameUI::ReferenceForScreen());
     for (const auto& img : _imgs)
         if (img) GameUI::LocalizeImage(*img);
     m_timeScaleBeforeShow = GetWorld().Time().timeScale;

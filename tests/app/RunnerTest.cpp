@@ -24,10 +24,12 @@ nlohmann::json ReadJson(const fs::path& f) {
 
 TEST(Runner, HeadlessRunWritesEveryKeyOfTheDump) {
     fs::path d = TempDir("dump");
-    Result r = RunApp("--headless --scene Playground --frames 60 --data-dir " + d.string() + " --dump-state " + (d / "out.json").string());
+    Result r = RunApp("--headless --scene Playground --frames 60 --data-dir " + d.string() + " --dump-state " +
+                      (d / "out.json").string());
     ASSERT_EQ(r.code, 0) << r.output;
     auto j = ReadJson(d / "out.json");
-    for (const char* k : {"scene", "frame", "time", "prefs", "messages", "activity", "log", "errors"}) EXPECT_TRUE(j.contains(k)) << k;
+    for (const char* k : {"scene", "frame", "time", "prefs", "messages", "activity", "log", "errors"})
+        EXPECT_TRUE(j.contains(k)) << k;
     EXPECT_EQ(j["scene"], "Playground");
     EXPECT_EQ(j["frame"], 60);
     EXPECT_NEAR(j["time"].get<double>(), 1.0, 1e-4);
@@ -53,7 +55,8 @@ TEST(Runner, DumpObjectsListsTheActiveObjectsWithTheirFields) {
     EXPECT_EQ(component["type"], "KeTingEnter");
     EXPECT_EQ(component["fields"]["_btnLaJi"]["ref"], "Canvas/BtnLaJi") << component["fields"].dump();
 
-    Result plain = RunApp("--headless --scene Playground --frames 2 --data-dir " + d.string() + " --dump-state " + (d / "plain.json").string());
+    Result plain = RunApp("--headless --scene Playground --frames 2 --data-dir " + d.string() + " --dump-state " +
+                          (d / "plain.json").string());
     ASSERT_EQ(plain.code, 0);
     EXPECT_FALSE(ReadJson(d / "plain.json").contains("objects")) << "only when asked for";
     fs::remove_all(d);
@@ -87,7 +90,7 @@ TEST(Runner, FailingStepEndsTheRunWithItsErrorInTheDump) {
     fs::path d = TempDir("fail");
     std::ofstream(d / "s.json") << R"([{"frames": 2}, {"tap": {"object": "Nobody"}}, {"frames": 100}])";
     Result r = RunApp("--headless --scene Playground --data-dir " + d.string() + " --script " + (d / "s.json").string() +
-                   " --dump-state " + (d / "out.json").string());
+                      " --dump-state " + (d / "out.json").string());
     EXPECT_EQ(r.code, 1) << r.output;
     auto j = ReadJson(d / "out.json");
     ASSERT_EQ(j["errors"].size(), 1u) << j.dump();
@@ -125,8 +128,9 @@ TEST(Runner, MissingSceneAndHelp) {
     EXPECT_NE(ReadJson(d / "out.json")["errors"].dump().find("scene not found: NoSuchScene"), std::string::npos);
     Result h = RunApp("--help");
     EXPECT_EQ(h.code, 0);
-    for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
-                             "--dump-state", "--dump-objects", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
+    for (const char* flag :
+         {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script", "--dump-state",
+          "--dump-objects", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
     fs::remove_all(d);
 }

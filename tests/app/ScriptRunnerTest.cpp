@@ -33,7 +33,7 @@ struct Fixture {
     Fixture() {
         Object& cam = tw.Create("Main Camera");
         cam.SetTag("MainCamera");
-        cam.AddComponent<Camera>()->orthographicSize = 3.6f;  // 100 px per unit on 1280 x 720
+        cam.AddComponent<Camera>()->orthographicSize = 3.6f; // 100 px per unit on 1280 x 720
         Object& target = tw.Create("Target");
         target.GetTransform().SetPosition({2, 1, 0});
         target.SetTag("Spot");
@@ -67,7 +67,8 @@ TEST(ScriptRunner, TapOnAnObjectPressesAndReleasesAtItsScreenPoint) {
 
 TEST(ScriptRunner, DragMovesEveryFrameFromStartToEnd) {
     Fixture f;
-    ScriptRunner r = f.Run(json::array({{{"drag", {{"from", {{"world", {0, 0}}}}, {"to", {{"tag", "Spot"}}}, {"seconds", 0.5}}}}}));
+    ScriptRunner r =
+        f.Run(json::array({{{"drag", {{"from", {{"world", {0, 0}}}}, {"to", {{"tag", "Spot"}}}, {"seconds", 0.5}}}}}));
     EXPECT_FALSE(r.Failed()) << r.Error();
     ASSERT_GE(f.log->events.size(), 30u);
     EXPECT_EQ(f.log->events.front().first, TouchPhase::Began);
@@ -81,9 +82,9 @@ TEST(ScriptRunner, DragMovesEveryFrameFromStartToEnd) {
 
 TEST(ScriptRunner, PathVisitsEachCornerAndPressHoldsForItsSeconds) {
     Fixture f;
-    ScriptRunner r = f.Run(json::array({
-        {{"path", {{{"screen", {100, 100}}}, {{"screen", {300, 100}}}, {{"screen", {300, 300}}}}}, {"seconds", 1.0}},
-        {{"press", {{"screen", {10, 10}}}}, {"seconds", 1.0}}}));
+    ScriptRunner r = f.Run(
+        json::array({{{"path", {{{"screen", {100, 100}}}, {{"screen", {300, 100}}}, {{"screen", {300, 300}}}}}, {"seconds", 1.0}},
+                     {{"press", {{"screen", {10, 10}}}}, {"seconds", 1.0}}}));
     EXPECT_FALSE(r.Failed()) << r.Error();
     bool sawCorner = false;
     for (auto& e : f.log->events) sawCorner |= std::fabs(e.second.x - 300) < 8 && std::fabs(e.second.y - 110) < 10;
@@ -119,10 +120,16 @@ TEST(ScriptRunner, UnresolvableTargetsFailTheRunWithAnError) {
 }
 
 TEST(ScriptRunner, MalformedScriptsAreRefusedUpFront) {
-    const char* cases[] = {
-        R"({})", R"([1])", R"([{"jump": 1}])", R"([{"tap": {"object": 3}}])", R"([{"wait": -1}])",
-        R"([{"tap": {"world": [1]}}])", R"([{"until": {"level": 3}}])", R"([{"drag": {"from": {"world": [0, 0]}}}])",
-        R"([{"tap": {"object": "A", "tag": "B"}}])", R"([{"tap": {"object": "A"}, "wait": 1}])"};
+    const char* cases[] = {R"({})",
+                           R"([1])",
+                           R"([{"jump": 1}])",
+                           R"([{"tap": {"object": 3}}])",
+                           R"([{"wait": -1}])",
+                           R"([{"tap": {"world": [1]}}])",
+                           R"([{"until": {"level": 3}}])",
+                           R"([{"drag": {"from": {"world": [0, 0]}}}])",
+                           R"([{"tap": {"object": "A", "tag": "B"}}])",
+                           R"([{"tap": {"object": "A"}, "wait": 1}])"};
     for (const char* text : cases) {
         const json bad = json::parse(text);
         std::string error;

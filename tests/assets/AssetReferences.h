@@ -29,10 +29,23 @@ namespace assetcheck {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-enum class Kind { Effect, Music, Voice, Sound, Sprite, SpriteOrFolder, LocalizedSprite, LocalizedImg, LanguageKey, Template, Armature, ClipFile, Unresolved };
+enum class Kind {
+    Effect,
+    Music,
+    Voice,
+    Sound,
+    Sprite,
+    SpriteOrFolder,
+    LocalizedSprite,
+    LocalizedImg,
+    LanguageKey,
+    Template,
+    Armature,
+    ClipFile,
+    Unresolved
+};
 
-inline const char* KindName(Kind k)
-{
+inline const char* KindName(Kind k) {
     switch (k) {
     case Kind::Effect: return "effect";
     case Kind::Music: return "music";
@@ -60,8 +73,7 @@ struct Reference {
     bool operator==(const Reference&) const = default;
 };
 
-inline std::string ReadFile(const fs::path& p)
-{
+inline std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -72,8 +84,7 @@ inline std::string ReadFile(const fs::path& p)
 
 /// The source with every comment replaced by spaces (line feeds kept, so offsets and lines stay);
 /// string, character and raw string literals are left as they are.
-inline std::string BlankComments(std::string_view src)
-{
+inline std::string BlankComments(std::string_view src) {
     std::string out(src);
     size_t i = 0;
     const size_t n = src.size();
@@ -93,7 +104,9 @@ inline std::string BlankComments(std::string_view src)
             e = e == std::string_view::npos ? n : e + 2;
             blank(i, e);
             i = e;
-        } else if (c == 'R' && i + 1 < n && src[i + 1] == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(src[i - 1])) || src[i - 1] == '_') || src[i - 1] == '8')) {
+        } else if (c == 'R' && i + 1 < n && src[i + 1] == '"' &&
+                   (i == 0 || !(std::isalnum(static_cast<unsigned char>(src[i - 1])) || src[i - 1] == '_') ||
+                    src[i - 1] == '8')) {
             const size_t open = src.find('(', i + 2);
             if (open == std::string_view::npos) break;
             const std::string close = ")" + std::string(src.substr(i + 2, open - i - 2)) + "\"";
@@ -113,8 +126,7 @@ inline std::string BlankComments(std::string_view src)
 /// Reads the ordinary string literal starting at text[at] (the opening quote), adjacent literals
 /// concatenated ("a" "b"). Returns the value and sets `end` past the last quote; nullopt if it is not
 /// a literal.
-inline std::optional<std::string> ReadLiteral(std::string_view text, size_t at, size_t& end)
-{
+inline std::optional<std::string> ReadLiteral(std::string_view text, size_t at, size_t& end) {
     std::string value;
     bool any = false;
     size_t i = at;
@@ -143,22 +155,20 @@ inline std::optional<std::string> ReadLiteral(std::string_view text, size_t at, 
     return value;
 }
 
-inline size_t SkipSpace(std::string_view t, size_t i)
-{
+inline size_t SkipSpace(std::string_view t, size_t i) {
     while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
     return i;
 }
 
-inline int LineAt(std::string_view text, size_t at)
-{
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), '\n'));
+inline int LineAt(std::string_view text, size_t at) {
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(at, text.size())), '\n'));
 }
 
 /// The kind of a resource path literal, if it is one: sprites ("Sprites/...",
 /// "LanguageLocalization/Sprites/...") and clips ("Audio/Effect/...", "Audio/BGM/...", "Audio/Voices/...",
 /// "Audio/Voice/..."). Folders (ending in "/") are not resources.
-inline std::optional<Kind> PathKind(std::string_view s)
-{
+inline std::optional<Kind> PathKind(std::string_view s) {
     if (s.empty() || s.back() == '/') return std::nullopt;
     auto starts = [&](std::string_view p) { return s.substr(0, p.size()) == p; };
     if (starts("Sprites/") || starts("sprites/") || starts("LanguageLocalization/Sprites/")) return Kind::Sprite;
@@ -176,41 +186,54 @@ struct Literal {
 /// The source with comments blanked and the inside of every literal masked (so that no call or brace
 /// inside a string is taken for code), and its ordinary string literals. Raw strings and character
 /// literals are blanked and never read.
-inline std::string MaskLiterals(std::string_view source, std::vector<Literal>& literals)
-{
+inline std::string MaskLiterals(std::string_view source, std::vector<Literal>& literals) {
     const std::string text = BlankComments(source);
     std::string masked = text;
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
         const char c = text[i];
-        const bool rawStart = c == 'R' && i + 1 < n && text[i + 1] == '"' &&
+        const bool rawStart =
+            c == 'R' && i + 1 < n && text[i + 1] == '"' &&
             (i == 0 || !(std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '_') || text[i - 1] == '8');
         if (rawStart) {
             const size_t open = text.find('(', i + 2);
             const std::string close = open == std::string::npos ? "" : ")" + text.substr(i + 2, open - i - 2) + "\"";
             const size_t e = open == std::string::npos ? std::string::npos : text.find(close, open);
             const size_t stop = e == std::string::npos ? n : e + close.size();
-            for (size_t k = i; k < stop; ++k) if (masked[k] != '\n') masked[k] = ' ';
+            for (size_t k = i; k < stop; ++k)
+                if (masked[k] != '\n') masked[k] = ' ';
             i = stop;
         } else if (c == '\'') {
             size_t j = i + 1;
             while (j < n && text[j] != '\'' && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
-            for (size_t k = i; k <= j && k < n; ++k) if (masked[k] != '\n') masked[k] = ' ';
+            for (size_t k = i; k <= j && k < n; ++k)
+                if (masked[k] != '\n') masked[k] = ' ';
             i = j + 1;
         } else if (c == '"') {
             size_t end = 0;
             auto v = ReadLiteral(text, i, end);
-            if (!v) {  // unterminated: mask to the end of the line
+            if (!v) { // unterminated: mask to the end of the line
                 while (i < n && text[i] != '\n') masked[i++] = ' ';
                 continue;
             }
             // Keep the quotes of each piece, mask what is inside them.
             bool inside = false;
             for (size_t k = i; k < end; ++k) {
-                if (!inside && text[k] == '"') { inside = true; continue; }
-                if (inside && text[k] == '\\') { masked[k] = '_'; if (k + 1 < end) masked[k + 1] = '_'; ++k; continue; }
-                if (inside && text[k] == '"') { inside = false; continue; }
+                if (!inside && text[k] == '"') {
+                    inside = true;
+                    continue;
+                }
+                if (inside && text[k] == '\\') {
+                    masked[k] = '_';
+                    if (k + 1 < end) masked[k + 1] = '_';
+                    ++k;
+                    continue;
+                }
+                if (inside && text[k] == '"') {
+                    inside = false;
+                    continue;
+                }
                 if (inside) masked[k] = '_';
             }
             literals.push_back({i, end, *v});
@@ -223,8 +246,7 @@ inline std::string MaskLiterals(std::string_view source, std::vector<Literal>& l
 }
 
 /// Every asset a C++ source names (see the top of this file); `file` is used in `where`.
-inline std::vector<Reference> ScanCode(std::string_view source, const std::string& file)
-{
+inline std::vector<Reference> ScanCode(std::string_view source, const std::string& file) {
     std::vector<Literal> literals;
     const std::string code = MaskLiterals(source, literals);
     std::vector<Reference> refs;
@@ -252,9 +274,10 @@ inline std::vector<Reference> ScanCode(std::string_view source, const std::strin
     };
 
     static const std::regex kCall(R"(\b(PlayEffect|StopEffect|PlayBGM|PlayVoices|PlayVoice|GetLanguage|GetSprite|GetImg)\s*\()");
-    static const std::map<std::string, Kind> kKinds = {{"PlayEffect", Kind::Effect}, {"StopEffect", Kind::Effect},
-        {"PlayBGM", Kind::Music}, {"PlayVoices", Kind::Voice}, {"PlayVoice", Kind::Voice},
-        {"GetLanguage", Kind::LanguageKey}, {"GetSprite", Kind::LocalizedSprite}, {"GetImg", Kind::LocalizedImg}};
+    static const std::map<std::string, Kind> kKinds = {
+        {"PlayEffect", Kind::Effect},         {"StopEffect", Kind::Effect},  {"PlayBGM", Kind::Music},
+        {"PlayVoices", Kind::Voice},          {"PlayVoice", Kind::Voice},    {"GetLanguage", Kind::LanguageKey},
+        {"GetSprite", Kind::LocalizedSprite}, {"GetImg", Kind::LocalizedImg}};
     for (auto it = std::sregex_iterator(code.begin(), code.end(), kCall); it != std::sregex_iterator(); ++it) {
         const Kind kind = kKinds.at((*it)[1].str());
         size_t arg = SkipSpace(code, static_cast<size_t>(it->position(0) + it->length(0)));
@@ -295,8 +318,7 @@ inline std::vector<Reference> ScanCode(std::string_view source, const std::strin
 
 /// True for a field that holds sound names: its name ends in Audio, AudioName(s), Sound, SoundName(s),
 /// Effect, EffectName(s), Voice, VoiceName(s) or BGM.
-inline bool IsSoundField(std::string_view key)
-{
+inline bool IsSoundField(std::string_view key) {
     static const std::regex kSound(R"((Audio|AudioNames?|Sound|SoundNames?|Effect|EffectNames?|Voice|VoiceNames?|BGM|BGMName)$)");
     return std::regex_search(key.begin(), key.end(), kSound);
 }
@@ -304,8 +326,7 @@ inline bool IsSoundField(std::string_view key)
 namespace detail {
 
 inline void CollectObjects(const json& objects, const std::string& prefix, std::map<std::string, std::string>& byPath,
-                           std::map<std::string, std::string>& byId, std::set<std::string>& names)
-{
+                           std::map<std::string, std::string>& byId, std::set<std::string>& names) {
     if (!objects.is_array()) return;
     for (const json& o : objects) {
         if (!o.is_object()) continue;
@@ -323,8 +344,7 @@ struct DocIndex {
     std::set<std::string> names;
 
     /// The name of the object a reference value ("id", "a/b", a name, or {"ref": ...}) points to.
-    std::optional<std::string> Resolve(const json& v) const
-    {
+    std::optional<std::string> Resolve(const json& v) const {
         const json& r = v.is_object() && v.contains("ref") ? v["ref"] : v;
         if (!r.is_string()) return std::nullopt;
         const std::string s = r.get<std::string>();
@@ -337,16 +357,14 @@ struct DocIndex {
 };
 
 // Components that give their images the localized UI sprite named after each image's object.
-inline const std::map<std::string, std::vector<std::string>>& LocalizedImageFields()
-{
+inline const std::map<std::string, std::vector<std::string>>& LocalizedImageFields() {
     static const std::map<std::string, std::vector<std::string>> k = {
         {"GameUI", {"_img"}}, {"UI_ExitGame", {"_imgs"}}, {"UI_LanguageMgr", {"_imgs"}}};
     return k;
 }
 
 inline void Walk(const json& v, const std::string& where, const std::string& component, const DocIndex& doc,
-                 const std::string& file, std::vector<Reference>& refs)
-{
+                 const std::string& file, std::vector<Reference>& refs) {
     auto add = [&](Kind k, const std::string& name, const std::string& at) {
         if (!name.empty()) refs.push_back({k, name, file + ": " + at});
     };
@@ -358,7 +376,7 @@ inline void Walk(const json& v, const std::string& where, const std::string& com
         for (size_t i = 0; i < v.size(); ++i) {
             const json& e = v[i];
             std::string at = where + "[" + std::to_string(i) + "]";
-            if (e.is_object() && e.contains("type")) at = where;  // a component: its type names it
+            if (e.is_object() && e.contains("type")) at = where; // a component: its type names it
             else if (e.is_object() && e.contains("name") && e["name"].is_string())
                 at = (where.empty() ? "" : where + "/") + e["name"].get<std::string>();
             Walk(e, at, component, doc, file, refs);
@@ -382,7 +400,10 @@ inline void Walk(const json& v, const std::string& where, const std::string& com
                 for (const json& e : f)
                     if (e.is_string()) fn(e.get<std::string>());
         };
-        if (key == "sprite" && f.is_string()) { add(Kind::Sprite, f.get<std::string>(), at); continue; }
+        if (key == "sprite" && f.is_string()) {
+            add(Kind::Sprite, f.get<std::string>(), at);
+            continue;
+        }
         if (key == "template" && f.is_string()) add(Kind::Template, f.get<std::string>(), at);
         else if (key == "armatureName" && f.is_string()) add(Kind::Armature, f.get<std::string>(), at);
         else if (key == "clipFiles") strings([&](const std::string& s) { add(Kind::ClipFile, s, at); });
@@ -409,11 +430,12 @@ inline void Walk(const json& v, const std::string& where, const std::string& com
 } // namespace detail
 
 /// Every asset a scene, template or armature document names; `file` is used in `where`.
-inline std::vector<Reference> ScanDocument(const json& doc, const std::string& file)
-{
+inline std::vector<Reference> ScanDocument(const json& doc, const std::string& file) {
     detail::DocIndex index;
-    if (doc.is_object() && doc.contains("objects")) detail::CollectObjects(doc["objects"], "", index.byPath, index.byId, index.names);
-    else if (doc.is_object() && doc.contains("name") && doc.contains("components")) detail::CollectObjects(json::array({doc}), "", index.byPath, index.byId, index.names);
+    if (doc.is_object() && doc.contains("objects"))
+        detail::CollectObjects(doc["objects"], "", index.byPath, index.byId, index.names);
+    else if (doc.is_object() && doc.contains("name") && doc.contains("components"))
+        detail::CollectObjects(json::array({doc}), "", index.byPath, index.byId, index.names);
     std::vector<Reference> refs;
     detail::Walk(doc, "", "", index, file, refs);
     // Drop repeats of the same asset at the same place (a sprite field that also is a sprite path).
@@ -429,23 +451,22 @@ inline std::vector<Reference> ScanDocument(const json& doc, const std::string& f
 struct Roots {
     fs::path assets;
     fs::path generated;
-    fs::path scores;  // tools/music: <name>.score makes Audio/BGM/<name>
+    fs::path scores; // tools/music: <name>.score makes Audio/BGM/<name>
 };
 
 /// Answers whether a referenced asset exists, as the game would find it.
 class AssetIndex {
 public:
-    explicit AssetIndex(Roots roots) : m_roots(std::move(roots))
-    {
+    explicit AssetIndex(Roots roots) : m_roots(std::move(roots)) {
         m_effects = TableNames(m_roots.assets / "voices" / "effects.tsv");
         m_lines = TableNames(m_roots.assets / "voices" / "lines.tsv");
         for (const char* lang : {"Chinese", "English"})
-            m_tables[lang] = LanguageLocalization::Parse(ReadFile(m_roots.assets / "LanguageLocalization" / (std::string(lang) + ".txt")));
+            m_tables[lang] =
+                LanguageLocalization::Parse(ReadFile(m_roots.assets / "LanguageLocalization" / (std::string(lang) + ".txt")));
     }
 
     /// What is missing for a reference: empty when it exists, else one line per missing place.
-    std::vector<std::string> Missing(const Reference& r) const
-    {
+    std::vector<std::string> Missing(const Reference& r) const {
         const std::string what = std::string(KindName(r.kind)) + " \"" + r.name + "\"";
         std::vector<std::string> out;
         auto need = [&](bool ok, const std::string& detail) {
@@ -455,22 +476,35 @@ public:
         case Kind::Effect: need(Effect(r.name), ": not in voices/effects.tsv"); break;
         case Kind::Music: need(Music(r.name), ": no tools/music/" + r.name + ".score or Audio/BGM clip"); break;
         case Kind::Voice: need(Voice(r.name), ": not in voices/lines.tsv"); break;
-        case Kind::Sound: need(SoundPath(r.name) || Effect(r.name) || Voice(r.name) || Music(r.name), ": no such effect, voice line or music"); break;
+        case Kind::Sound:
+            need(SoundPath(r.name) || Effect(r.name) || Voice(r.name) || Music(r.name), ": no such effect, voice line or music");
+            break;
         case Kind::Sprite: need(Sprite(r.name), ": no .svg or .png"); break;
         case Kind::SpriteOrFolder: need(Sprite(r.name) || SpriteFolder(r.name), ": no .svg or .png, nor such a folder"); break;
         case Kind::LocalizedSprite:
         case Kind::LocalizedImg:
             for (const char* folder : {"CNSprite", "ENGSprite"})
-                need(Sprite(std::string("LanguageLocalization/Sprites/") + folder + (r.kind == Kind::LocalizedImg ? "/UI/" : "/") + r.name),
-                     std::string(": not in LanguageLocalization/Sprites/") + folder + (r.kind == Kind::LocalizedImg ? "/UI" : ""));
+                need(Sprite(std::string("LanguageLocalization/Sprites/") + folder +
+                            (r.kind == Kind::LocalizedImg ? "/UI/" : "/") + r.name),
+                     std::string(": not in LanguageLocalization/Sprites/") + folder +
+                         (r.kind == Kind::LocalizedImg ? "/UI" : ""));
             break;
         case Kind::LanguageKey:
             for (const char* lang : {"Chinese", "English"})
                 need(m_tables.at(lang).count(r.name) > 0, std::string(": not in LanguageLocalization/") + lang + ".txt");
             break;
-        case Kind::Template: need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "templates" / (r.name + ".json")), ": no templates/" + r.name + ".json"); break;
-        case Kind::Armature: need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "armatures" / (r.name + ".json")), ": no armatures/" + r.name + ".json"); break;
-        case Kind::ClipFile: need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "clips" / (r.name + ".json")), ": no clips/" + r.name + ".json"); break;
+        case Kind::Template:
+            need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "templates" / (r.name + ".json")),
+                 ": no templates/" + r.name + ".json");
+            break;
+        case Kind::Armature:
+            need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "armatures" / (r.name + ".json")),
+                 ": no armatures/" + r.name + ".json");
+            break;
+        case Kind::ClipFile:
+            need(Safe(r.name) && fs::is_regular_file(m_roots.assets / "clips" / (r.name + ".json")),
+                 ": no clips/" + r.name + ".json");
+            break;
         case Kind::Unresolved: need(false, ": no such object in the document"); break;
         }
         return out;
@@ -479,41 +513,48 @@ public:
     const std::map<std::string, std::string>& Table(const std::string& lang) const { return m_tables.at(lang); }
 
 private:
-    static std::set<std::string> TableNames(const fs::path& tsv)
-    {
+    static std::set<std::string> TableNames(const fs::path& tsv) {
         std::set<std::string> names;
         std::istringstream in(ReadFile(tsv));
         std::string line;
         bool header = true;
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;
-            if (header) { header = false; continue; }
+            if (header) {
+                header = false;
+                continue;
+            }
             names.insert(line.substr(0, line.find('\t')));
         }
         return names;
     }
     // Resource paths never leave the roots.
-    static bool Safe(const std::string& p)
-    {
+    static bool Safe(const std::string& p) {
         if (p.empty() || p[0] == '/' || p.find('\0') != std::string::npos) return false;
-        for (const auto& part : fs::path(p)) if (part == "..") return false;
+        for (const auto& part : fs::path(p))
+            if (part == "..") return false;
         return true;
     }
-    bool FileIn(const std::string& rel, std::initializer_list<const char*> exts) const
-    {
+    bool FileIn(const std::string& rel, std::initializer_list<const char*> exts) const {
         if (!Safe(rel)) return false;
         for (const fs::path& root : {m_roots.assets, m_roots.generated})
             for (const char* e : exts)
                 if (!root.empty() && fs::is_regular_file(root / (rel + e))) return true;
         return false;
     }
-    bool Clip(const std::string& folder, const std::string& name) const { return FileIn("Audio/" + folder + "/" + name, {".wav", ".ogg"}); }
+    bool Clip(const std::string& folder, const std::string& name) const {
+        return FileIn("Audio/" + folder + "/" + name, {".wav", ".ogg"});
+    }
     bool Effect(const std::string& n) const { return m_effects.count(n) || Clip("Effect", n); }
     bool Voice(const std::string& n) const { return m_lines.count(n) || Clip("Voices", n) || Clip("Voice", n); }
-    bool Music(const std::string& n) const { return (Safe(n) && fs::is_regular_file(m_roots.scores / (n + ".score"))) || Clip("BGM", n); }
-    bool SoundPath(const std::string& p) const
-    {
-        for (auto [prefix, folder] : {std::pair{"Audio/Effect/", "Effect"}, {"Audio/BGM/", "BGM"}, {"Audio/Voices/", "Voices"}, {"Audio/Voice/", "Voice"}}) {
+    bool Music(const std::string& n) const {
+        return (Safe(n) && fs::is_regular_file(m_roots.scores / (n + ".score"))) || Clip("BGM", n);
+    }
+    bool SoundPath(const std::string& p) const {
+        for (auto [prefix, folder] : {std::pair{"Audio/Effect/", "Effect"},
+                                      {"Audio/BGM/", "BGM"},
+                                      {"Audio/Voices/", "Voices"},
+                                      {"Audio/Voice/", "Voice"}}) {
             const std::string pre = prefix;
             if (p.rfind(pre, 0) != 0) continue;
             const std::string n = p.substr(pre.size());
@@ -523,14 +564,12 @@ private:
         }
         return false;
     }
-    bool SpriteFolder(std::string p) const
-    {
+    bool SpriteFolder(std::string p) const {
         if (p.rfind("Sprites/", 0) == 0) p[0] = 's';
         return Safe(p) && fs::is_directory(m_roots.assets / p);
     }
-    bool Sprite(std::string p) const
-    {
-        if (p.rfind("Sprites/", 0) == 0) p[0] = 's';  // the sprite folder is assets/sprites/
+    bool Sprite(std::string p) const {
+        if (p.rfind("Sprites/", 0) == 0) p[0] = 's'; // the sprite folder is assets/sprites/
         return FileIn(p, {".svg", ".png"});
     }
 

@@ -16,8 +16,8 @@
 #include <tuple>
 #include <vector>
 
-#include "AssetReferences.h"
 #include "AssetFolders.h"
+#include "AssetReferences.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ const fs::path kRoot = kAssets.parent_path();
 
 Roots TreeRoots() { return {kAssets, kGen, kRoot / "tools" / "music"}; }
 
-std::vector<fs::path> FilesUnder(const fs::path& dir, std::initializer_list<const char*> exts)
-{
+std::vector<fs::path> FilesUnder(const fs::path& dir, std::initializer_list<const char*> exts) {
     std::vector<fs::path> out;
     if (!fs::is_directory(dir)) return out;
     for (const auto& e : fs::recursive_directory_iterator(dir))
-        if (e.is_regular_file() && std::any_of(exts.begin(), exts.end(), [&](const char* x) { return e.path().extension() == x; }))
+        if (e.is_regular_file() &&
+            std::any_of(exts.begin(), exts.end(), [&](const char* x) { return e.path().extension() == x; }))
             out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
@@ -42,8 +42,7 @@ std::vector<fs::path> FilesUnder(const fs::path& dir, std::initializer_list<cons
 std::string Rel(const fs::path& p) { return fs::relative(p, kRoot).generic_string(); }
 
 // One line per reference, sorted, so that lists compare whatever order the scan found them in.
-std::string Describe(std::vector<Reference> refs)
-{
+std::string Describe(std::vector<Reference> refs) {
     std::sort(refs.begin(), refs.end(), [](const Reference& a, const Reference& b) {
         return std::tie(a.where, a.name, a.kind) < std::tie(b.where, b.name, b.kind);
     });
@@ -52,8 +51,7 @@ std::string Describe(std::vector<Reference> refs)
     return s;
 }
 
-TEST(AssetReferences, EverythingTheCodeAndTheDataNameExists)
-{
+TEST(AssetReferences, EverythingTheCodeAndTheDataNameExists) {
     std::vector<Reference> refs;
     const auto code = FilesUnder(kRoot / "game", {".cpp", ".h"});
     for (const auto& f : code) {
@@ -87,8 +85,7 @@ TEST(AssetReferences, EverythingTheCodeAndTheDataNameExists)
 
 // The text tables: one "key=text" record a line, no carriage returns, no second "=" (the reader would
 // drop what follows it), no empty or repeated keys, and the same keys in both languages.
-TEST(LocalizationTables, BothLanguagesHoldTheSameCleanRecords)
-{
+TEST(LocalizationTables, BothLanguagesHoldTheSameCleanRecords) {
     std::map<std::string, std::set<std::string>> keys;
     for (const char* lang : {"Chinese", "English"}) {
         const fs::path file = kAssets / "LanguageLocalization" / (std::string(lang) + ".txt");
@@ -112,15 +109,16 @@ TEST(LocalizationTables, BothLanguagesHoldTheSameCleanRecords)
         EXPECT_FALSE(keys[lang].empty()) << lang;
     }
     std::vector<std::string> onlyZh, onlyEn;
-    std::set_difference(keys["Chinese"].begin(), keys["Chinese"].end(), keys["English"].begin(), keys["English"].end(), std::back_inserter(onlyZh));
-    std::set_difference(keys["English"].begin(), keys["English"].end(), keys["Chinese"].begin(), keys["Chinese"].end(), std::back_inserter(onlyEn));
+    std::set_difference(keys["Chinese"].begin(), keys["Chinese"].end(), keys["English"].begin(), keys["English"].end(),
+                        std::back_inserter(onlyZh));
+    std::set_difference(keys["English"].begin(), keys["English"].end(), keys["Chinese"].begin(), keys["Chinese"].end(),
+                        std::back_inserter(onlyEn));
     EXPECT_TRUE(onlyZh.empty()) << "only in Chinese.txt: " << ::testing::PrintToString(onlyZh);
     EXPECT_TRUE(onlyEn.empty()) << "only in English.txt: " << ::testing::PrintToString(onlyEn);
 }
 
 // A localized sprite exists in one language only: the other language shows nothing there.
-TEST(LocalizedSprites, BothLanguageFoldersHoldTheSamePictures)
-{
+TEST(LocalizedSprites, BothLanguageFoldersHoldTheSamePictures) {
     std::map<std::string, std::set<std::string>> names;
     for (const char* folder : {"CNSprite", "ENGSprite"}) {
         const fs::path dir = kAssets / "LanguageLocalization" / "Sprites" / folder;
@@ -139,23 +137,31 @@ struct CodeCase {
     std::vector<Reference> expected;
 };
 
-TEST(AssetReferenceScan, FindsNamesInCodeAndOnlyWhereTheyAreWhole)
-{
+TEST(AssetReferenceScan, FindsNamesInCodeAndOnlyWhereTheyAreWhole) {
     const std::vector<CodeCase> cases = {
         {"literal argument", "AudioManager::Instance()->PlayEffect(\"按钮\", false);", {{Kind::Effect, "按钮", "a.cpp:1"}}},
         {"every call kind",
          "PlayBGM(\"BGM1\");\nStopEffect(\"扫把\");\nPlayVoice(\"入口1\");\nGetLanguage(\"硬币\");\nGetSprite(\"跳过\");\nGetImg(\"暂停菜单\");",
-         {{Kind::Music, "BGM1", "a.cpp:1"}, {Kind::Effect, "扫把", "a.cpp:2"}, {Kind::Voice, "入口1", "a.cpp:3"},
-          {Kind::LanguageKey, "硬币", "a.cpp:4"}, {Kind::LocalizedSprite, "跳过", "a.cpp:5"}, {Kind::LocalizedImg, "暂停菜单", "a.cpp:6"}}},
-        {"comments are skipped", "// PlayEffect(\"a\", false);\n/* GetLanguage(\"b\")\n PlayBGM(\"c\") */ PlayBGM(\"BGM1\"); // PlayBGM(\"d\")",
+         {{Kind::Music, "BGM1", "a.cpp:1"},
+          {Kind::Effect, "扫把", "a.cpp:2"},
+          {Kind::Voice, "入口1", "a.cpp:3"},
+          {Kind::LanguageKey, "硬币", "a.cpp:4"},
+          {Kind::LocalizedSprite, "跳过", "a.cpp:5"},
+          {Kind::LocalizedImg, "暂停菜单", "a.cpp:6"}}},
+        {"comments are skipped",
+         "// PlayEffect(\"a\", false);\n/* GetLanguage(\"b\")\n PlayBGM(\"c\") */ PlayBGM(\"BGM1\"); // PlayBGM(\"d\")",
          {{Kind::Music, "BGM1", "a.cpp:3"}}},
-        {"comment markers inside strings are text", "GetLanguage(\"a//b\"); GetLanguage(\"/*\"); PlayBGM(\"x\");",
+        {"comment markers inside strings are text",
+         "GetLanguage(\"a//b\"); GetLanguage(\"/*\"); PlayBGM(\"x\");",
          {{Kind::LanguageKey, "a//b", "a.cpp:1"}, {Kind::LanguageKey, "/*", "a.cpp:1"}, {Kind::Music, "x", "a.cpp:1"}}},
-        {"escaped quotes", R"(GetLanguage("say \"hi\""); PlayEffect("b\\", true);)",
+        {"escaped quotes",
+         R"(GetLanguage("say \"hi\""); PlayEffect("b\\", true);)",
          {{Kind::LanguageKey, "say \"hi\"", "a.cpp:1"}, {Kind::Effect, "b\\", "a.cpp:1"}}},
-        {"braced list", "vm->PlayVoices({\"整理房间1\",\n  \"整理房间2\"});",
+        {"braced list",
+         "vm->PlayVoices({\"整理房间1\",\n  \"整理房间2\"});",
          {{Kind::Voice, "整理房间1", "a.cpp:1"}, {Kind::Voice, "整理房间2", "a.cpp:2"}}},
-        {"named list in the same file", "const std::vector<std::string> kLines = {\"入口1\", \"入口2\"};\nvoid F() { vm->PlayVoices(kLines); }",
+        {"named list in the same file",
+         "const std::vector<std::string> kLines = {\"入口1\", \"入口2\"};\nvoid F() { vm->PlayVoices(kLines); }",
          {{Kind::Voice, "入口1", "a.cpp:1"}, {Kind::Voice, "入口2", "a.cpp:1"}}},
         {"run-time names and declarations are left alone",
          "eng::AudioSource* PlayEffect(const std::string& effectName, bool loop);\nPlayEffect(phase.AudioName, false);\n"
@@ -164,16 +170,17 @@ TEST(AssetReferenceScan, FindsNamesInCodeAndOnlyWhereTheyAreWhole)
         {"whole sprite and clip paths, not folders or pieces",
          "Sprite::Load(\"Sprites/shared/star\");\nSprite::Load(\"Sprites/shared/\" + name);\nauto p = folder + \"/Sprites/x\";\n"
          "clip = \"Audio/Effect/按钮\"; dir = \"Sprites/shared/\";\nconstexpr const char* kCN = \"LanguageLocalization/Sprites/CNSprite\";",
-         {{Kind::SpriteOrFolder, "Sprites/shared/star", "a.cpp:1"}, {Kind::Sound, "Audio/Effect/按钮", "a.cpp:4"},
+         {{Kind::SpriteOrFolder, "Sprites/shared/star", "a.cpp:1"},
+          {Kind::Sound, "Audio/Effect/按钮", "a.cpp:4"},
           {Kind::SpriteOrFolder, "LanguageLocalization/Sprites/CNSprite", "a.cpp:5"}}},
-        {"raw strings and character literals hide nothing", "auto s = R\"(PlayEffect(\"x\", false))\"; char q = '\"'; PlayBGM(\"BGM1\");",
+        {"raw strings and character literals hide nothing",
+         "auto s = R\"(PlayEffect(\"x\", false))\"; char q = '\"'; PlayBGM(\"BGM1\");",
          {{Kind::Music, "BGM1", "a.cpp:1"}}},
     };
     for (const auto& c : cases) EXPECT_EQ(Describe(ScanCode(c.source, "a.cpp")), Describe(c.expected)) << c.what;
 }
 
-TEST(AssetReferenceScan, FindsNamesInScenesTemplatesAndArmatures)
-{
+TEST(AssetReferenceScan, FindsNamesInScenesTemplatesAndArmatures) {
     const json scene = json::parse(R"({"objects": [
       {"name": "Bin", "id": "bin", "components": [
         {"type": "SpriteRenderer", "sprite": "Sprites/shared/star"},
@@ -213,8 +220,7 @@ TEST(AssetReferenceScan, FindsNamesInScenesTemplatesAndArmatures)
 // was named, per language where the asset is language-bound.
 class AssetIndexFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_dir = fs::temp_directory_path() / ("asset-refs-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         Write("assets/voices/effects.tsv", "# effects\nname\tpeak\tdescription\trecipe\n按钮\t-6\tpop\ttone\n");
@@ -233,16 +239,14 @@ protected:
         Write("assets/armatures/Mascot.json", "{}");
     }
     void TearDown() override { fs::remove_all(m_dir); }
-    void Write(const std::string& rel, const std::string& text)
-    {
+    void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((m_dir / rel).parent_path());
         std::ofstream(m_dir / rel) << text;
     }
     fs::path m_dir;
 };
 
-TEST_F(AssetIndexFixture, ListsWhatIsMissingAndWhere)
-{
+TEST_F(AssetIndexFixture, ListsWhatIsMissingAndWhere) {
     const AssetIndex index({m_dir / "assets", m_dir / "gen", m_dir / "tools" / "music"});
     struct Case {
         Reference ref;
@@ -256,15 +260,18 @@ TEST_F(AssetIndexFixture, ListsWhatIsMissingAndWhere)
         {{Kind::Music, "BGM1", "a.cpp:1"}, {}},
         {{Kind::Music, "BGM2", "a.cpp:3"}, {"music \"BGM2\": no tools/music/BGM2.score or Audio/BGM clip (named at a.cpp:3)"}},
         {{Kind::Sound, "Audio/Effect/按钮", "s.json: X"}, {}},
-        {{Kind::Sound, "Audio/Voices/按钮", "s.json: X"}, {"sound \"Audio/Voices/按钮\": no such effect, voice line or music (named at s.json: X)"}},
+        {{Kind::Sound, "Audio/Voices/按钮", "s.json: X"},
+         {"sound \"Audio/Voices/按钮\": no such effect, voice line or music (named at s.json: X)"}},
         {{Kind::Sound, "入口1", "s.json: X"}, {}},
         {{Kind::Sprite, "Sprites/shared/star", "s.json: X"}, {}},
-        {{Kind::Sprite, "Sprites/shared/moon", "s.json: X"}, {"sprite \"Sprites/shared/moon\": no .svg or .png (named at s.json: X)"}},
+        {{Kind::Sprite, "Sprites/shared/moon", "s.json: X"},
+         {"sprite \"Sprites/shared/moon\": no .svg or .png (named at s.json: X)"}},
         {{Kind::Sprite, "Sprites/../assets/sprites/shared/star", "s.json: X"},
          {"sprite \"Sprites/../assets/sprites/shared/star\": no .svg or .png (named at s.json: X)"}},
         {{Kind::SpriteOrFolder, "Sprites/shared/star", "a.cpp:1"}, {}},
         {{Kind::SpriteOrFolder, "LanguageLocalization/Sprites/CNSprite", "a.cpp:1"}, {}},
-        {{Kind::SpriteOrFolder, "Sprites/sharde", "a.cpp:6"}, {"sprite path \"Sprites/sharde\": no .svg or .png, nor such a folder (named at a.cpp:6)"}},
+        {{Kind::SpriteOrFolder, "Sprites/sharde", "a.cpp:6"},
+         {"sprite path \"Sprites/sharde\": no .svg or .png, nor such a folder (named at a.cpp:6)"}},
         {{Kind::LocalizedSprite, "跳过", "a.cpp:1"}, {}},
         {{Kind::LocalizedSprite, "暂停", "a.cpp:4"},
          {"localized sprite \"暂停\": not in LanguageLocalization/Sprites/ENGSprite (named at a.cpp:4)"}},
@@ -273,9 +280,11 @@ TEST_F(AssetIndexFixture, ListsWhatIsMissingAndWhere)
          {"localized UI sprite \"跳过\": not in LanguageLocalization/Sprites/CNSprite/UI (named at a.cpp:1)",
           "localized UI sprite \"跳过\": not in LanguageLocalization/Sprites/ENGSprite/UI (named at a.cpp:1)"}},
         {{Kind::LanguageKey, "硬币", "a.cpp:1"}, {}},
-        {{Kind::LanguageKey, "蜡笔", "a.cpp:5"}, {"localization key \"蜡笔\": not in LanguageLocalization/English.txt (named at a.cpp:5)"}},
+        {{Kind::LanguageKey, "蜡笔", "a.cpp:5"},
+         {"localization key \"蜡笔\": not in LanguageLocalization/English.txt (named at a.cpp:5)"}},
         {{Kind::Template, "UI/PauseButton", "s.json: X"}, {}},
-        {{Kind::Template, "UI/Missing", "s.json: X"}, {"template \"UI/Missing\": no templates/UI/Missing.json (named at s.json: X)"}},
+        {{Kind::Template, "UI/Missing", "s.json: X"},
+         {"template \"UI/Missing\": no templates/UI/Missing.json (named at s.json: X)"}},
         {{Kind::Armature, "Mascot", "s.json: X"}, {}},
         {{Kind::Armature, "Nobody", "s.json: X"}, {"armature \"Nobody\": no armatures/Nobody.json (named at s.json: X)"}},
         {{Kind::ClipFile, "tips", "s.json: X"}, {"clip file \"tips\": no clips/tips.json (named at s.json: X)"}},

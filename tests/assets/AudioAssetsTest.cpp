@@ -31,18 +31,45 @@ const fs::path kVoiceScript = kAssets.parent_path() / "tools" / "voices.sh";
 
 // Clips the game plays by a fixed name; the tables must keep them.
 const std::vector<std::string> kMusicNames = {"BGM1", "PFBGN1"};
-const std::vector<std::string> kEffectsPlayedByName = {"按钮", "按钮3", "点击", "点击音效", "点击音效1", "点击音效2",
-    "点击音效3", "点击场景", "移动", "抖被子", "叠衣服1", "叠衣服3", "扫把", "扫把2", "刷马桶", "喷雾调整前", "冲水",
-    "倒水调整前", "洗衣", "门打开", "闪亮1", "大宝笑声", "投篮声2", "欢呼声", "打到篮筐", "通用动作1", "雷电1", "结冰1",
-    "反弹1", "触发", "到达", "error", "win", "PM时间到", "炸弹", "胜利", "太阳", "游戏结束", "企鹅死", "企鹅", "金币2",
-    "其他物品1", "其他物品2", "其他物品3", "垃圾纸巾", "垃圾瓶子", "晕倒", "打中地鼠", "金属碰撞", "墙破碎"};
-const std::vector<std::string> kLinesSpokenByName = {"入口_大家好", "入口1", "入口2", "入口3", "整理房间1",
-    "整理房间2", "整理房间3", "清洁客厅1", "清洁客厅2", "清洁客厅3", "晾洗衣服1", "晾洗衣服2", "晾洗衣服3",
-    "烫叠衣服1", "烫叠衣服2", "烫叠衣服3", "清洁厕所1", "清洁厕所2", "清洁厕所3",
-    "点击屏幕改变球的位置，避开障碍物", "收集金币可以购买道具哦", "无敌道具", "减速道具", "保护罩",
-    "累计路程解锁新的皮球", "拖动手指移动箱子", "跷跷板，物品掉落在跷跷板上可以产生不同的效果哦",
-    "炸弹可以炸开旁边所有的物品", "双击箱子放到合适的位置", "利用箱子和其他物体的掩护避开太阳伤害",
-    "点击这里还有好玩的游戏哦", "点击这里还有更多好玩的", "可以给我们五个星星支持吗"};
+const std::vector<std::string> kEffectsPlayedByName = {
+    "按钮",    "按钮3",     "点击",      "点击音效",  "点击音效1", "点击音效2",  "点击音效3", "点击场景",   "移动",     "抖被子",
+    "叠衣服1", "叠衣服3",   "扫把",      "扫把2",     "刷马桶",    "喷雾调整前", "冲水",      "倒水调整前", "洗衣",     "门打开",
+    "闪亮1",   "大宝笑声",  "投篮声2",   "欢呼声",    "打到篮筐",  "通用动作1",  "雷电1",     "结冰1",      "反弹1",    "触发",
+    "到达",    "error",     "win",       "PM时间到",  "炸弹",      "胜利",       "太阳",      "游戏结束",   "企鹅死",   "企鹅",
+    "金币2",   "其他物品1", "其他物品2", "其他物品3", "垃圾纸巾",  "垃圾瓶子",   "晕倒",      "打中地鼠",   "金属碰撞", "墙破碎"};
+const std::vector<std::string> kLinesSpokenByName = {"入口_大家好",
+                                                     "入口1",
+                                                     "入口2",
+                                                     "入口3",
+                                                     "整理房间1",
+                                                     "整理房间2",
+                                                     "整理房间3",
+                                                     "清洁客厅1",
+                                                     "清洁客厅2",
+                                                     "清洁客厅3",
+                                                     "晾洗衣服1",
+                                                     "晾洗衣服2",
+                                                     "晾洗衣服3",
+                                                     "烫叠衣服1",
+                                                     "烫叠衣服2",
+                                                     "烫叠衣服3",
+                                                     "清洁厕所1",
+                                                     "清洁厕所2",
+                                                     "清洁厕所3",
+                                                     "点击屏幕改变球的位置，避开障碍物",
+                                                     "收集金币可以购买道具哦",
+                                                     "无敌道具",
+                                                     "减速道具",
+                                                     "保护罩",
+                                                     "累计路程解锁新的皮球",
+                                                     "拖动手指移动箱子",
+                                                     "跷跷板，物品掉落在跷跷板上可以产生不同的效果哦",
+                                                     "炸弹可以炸开旁边所有的物品",
+                                                     "双击箱子放到合适的位置",
+                                                     "利用箱子和其他物体的掩护避开太阳伤害",
+                                                     "点击这里还有好玩的游戏哦",
+                                                     "点击这里还有更多好玩的",
+                                                     "可以给我们五个星星支持吗"};
 
 // -60 dBFS in 16-bit samples.
 constexpr int kSilence = 33;
@@ -55,17 +82,14 @@ struct Clip {
 
     double Seconds() const { return rate > 0 ? static_cast<double>(samples.size()) / rate : 0.0; }
 
-    double PeakDb() const
-    {
+    double PeakDb() const {
         int peak = 0;
-        for (auto s : samples)
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (auto s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
         return peak == 0 ? -200.0 : 20.0 * std::log10(peak / 32768.0);
     }
 
     // Largest absolute sample among the first (or last) `seconds`.
-    int EdgePeak(double seconds, bool atEnd) const
-    {
+    int EdgePeak(double seconds, bool atEnd) const {
         const auto n = std::min(samples.size(), static_cast<std::size_t>(seconds * rate));
         int peak = 0;
         for (std::size_t i = 0; i < n; ++i)
@@ -73,8 +97,7 @@ struct Clip {
         return peak;
     }
 
-    double RmsDb(std::size_t from, std::size_t count) const
-    {
+    double RmsDb(std::size_t from, std::size_t count) const {
         double sum = 0;
         for (std::size_t i = from; i < from + count && i < samples.size(); ++i)
             sum += static_cast<double>(samples[i]) * samples[i];
@@ -83,21 +106,18 @@ struct Clip {
     }
 };
 
-std::uint32_t U32(const std::string& b, std::size_t at)
-{
+std::uint32_t U32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-        static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
-        static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
-        static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-std::uint16_t U16(const std::string& b, std::size_t at)
-{
+std::uint16_t U16(const std::string& b, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-std::string ReadBytes(const fs::path& path)
-{
+std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -105,33 +125,26 @@ std::string ReadBytes(const fs::path& path)
 }
 
 // Parses a RIFF WAVE file of PCM samples; returns an empty string or what is wrong with it.
-std::string ReadWav(const fs::path& path, Clip& clip)
-{
-    if (!fs::is_regular_file(path))
-        return "missing";
+std::string ReadWav(const fs::path& path, Clip& clip) {
+    if (!fs::is_regular_file(path)) return "missing";
     const std::string b = ReadBytes(path);
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
-        return "not a RIFF WAVE file";
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return "not a RIFF WAVE file";
     bool haveFormat = false;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
         const std::string id = b.substr(at, 4);
         const std::uint32_t size = U32(b, at + 4);
         const std::size_t body = at + 8;
-        if (body + size > b.size())
-            return "chunk '" + id + "' runs past the end of the file";
+        if (body + size > b.size()) return "chunk '" + id + "' runs past the end of the file";
         if (id == "fmt ") {
-            if (size < 16 || U16(b, body) != 1)
-                return "not PCM";
+            if (size < 16 || U16(b, body) != 1) return "not PCM";
             clip.channels = U16(b, body + 2);
             clip.rate = static_cast<int>(U32(b, body + 4));
             clip.bits = U16(b, body + 14);
             haveFormat = true;
         } else if (id == "data") {
-            if (!haveFormat)
-                return "data before fmt";
-            if (clip.bits != 16)
-                return "not 16-bit";
+            if (!haveFormat) return "data before fmt";
+            if (clip.bits != 16) return "not 16-bit";
             clip.samples.resize(size / 2);
             for (std::size_t i = 0; i < clip.samples.size(); ++i)
                 clip.samples[i] = static_cast<std::int16_t>(U16(b, body + 2 * i));
@@ -148,8 +161,7 @@ struct TableRows {
 };
 
 // Rows of a tab-separated table after its header; '#' lines and empty lines are skipped.
-TableRows ReadTable(const fs::path& path)
-{
+TableRows ReadTable(const fs::path& path) {
     TableRows table;
     std::ifstream in(path);
     if (!in) {
@@ -159,10 +171,8 @@ TableRows ReadTable(const fs::path& path)
     std::string line;
     bool header = true;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
         if (header) {
             header = false;
             continue;
@@ -170,18 +180,15 @@ TableRows ReadTable(const fs::path& path)
         std::vector<std::string> cells;
         std::stringstream stream(line);
         std::string cell;
-        while (std::getline(stream, cell, '\t'))
-            cells.push_back(cell);
+        while (std::getline(stream, cell, '\t')) cells.push_back(cell);
         table.rows.push_back(cells);
     }
     return table;
 }
 
-std::vector<std::string> FirstColumn(const TableRows& table)
-{
+std::vector<std::string> FirstColumn(const TableRows& table) {
     std::vector<std::string> names;
-    for (const auto& row : table.rows)
-        names.push_back(row.empty() ? "" : row[0]);
+    for (const auto& row : table.rows) names.push_back(row.empty() ? "" : row[0]);
     return names;
 }
 
@@ -189,8 +196,7 @@ std::vector<std::string> EffectNames() { return FirstColumn(ReadTable(kAssets / 
 std::vector<std::string> LineNames() { return FirstColumn(ReadTable(kAssets / "voices" / "lines.tsv")); }
 
 // Every clip the game loads must be a short, clean, mono 16-bit PCM file.
-void ExpectCleanClip(const fs::path& path, double minSeconds, double maxSeconds, Clip* out = nullptr)
-{
+void ExpectCleanClip(const fs::path& path, double minSeconds, double maxSeconds, Clip* out = nullptr) {
     SCOPED_TRACE(path.string());
     Clip clip;
     const std::string error = ReadWav(path, clip);
@@ -204,12 +210,10 @@ void ExpectCleanClip(const fs::path& path, double minSeconds, double maxSeconds,
     EXPECT_GT(clip.PeakDb(), -20.0) << "hardly audible";
     EXPECT_LT(clip.EdgePeak(0.005, false), kSilence) << "the first 5 ms are not silent";
     EXPECT_LT(clip.EdgePeak(0.005, true), kSilence) << "the last 5 ms are not silent";
-    if (out)
-        *out = std::move(clip);
+    if (out) *out = std::move(clip);
 }
 
-TEST(AudioTables, RowsAreCompleteAndNamesArePlainFileNames)
-{
+TEST(AudioTables, RowsAreCompleteAndNamesArePlainFileNames) {
     struct Case {
         const char* file;
         std::size_t columns;
@@ -222,8 +226,7 @@ TEST(AudioTables, RowsAreCompleteAndNamesArePlainFileNames)
         std::set<std::string> seen;
         for (const auto& row : table.rows) {
             ASSERT_EQ(row.size(), c.columns) << (row.empty() ? "" : row[0]);
-            for (const auto& cell : row)
-                EXPECT_FALSE(cell.empty()) << row[0];
+            for (const auto& cell : row) EXPECT_FALSE(cell.empty()) << row[0];
             const std::string& name = row[0];
             EXPECT_TRUE(seen.insert(name).second) << name << " is listed twice";
             EXPECT_EQ(name.find('/'), std::string::npos) << name;
@@ -232,20 +235,16 @@ TEST(AudioTables, RowsAreCompleteAndNamesArePlainFileNames)
     }
 }
 
-TEST(AudioTables, MusicEffectsAndVoicesNeverShareAName)
-{
+TEST(AudioTables, MusicEffectsAndVoicesNeverShareAName) {
     // One clip cache serves all three kinds, so a shared name would play the wrong clip.
     std::map<std::string, std::string> kindOf;
-    for (const auto& name : kMusicNames)
-        kindOf[name] = "music";
+    for (const auto& name : kMusicNames) kindOf[name] = "music";
     for (const auto& name : EffectNames())
         EXPECT_TRUE(kindOf.emplace(name, "effect").second) << name << " is also " << kindOf[name];
-    for (const auto& name : LineNames())
-        EXPECT_TRUE(kindOf.emplace(name, "voice").second) << name << " is also " << kindOf[name];
+    for (const auto& name : LineNames()) EXPECT_TRUE(kindOf.emplace(name, "voice").second) << name << " is also " << kindOf[name];
 }
 
-TEST(AudioTables, EveryClipTheGamePlaysByNameIsListed)
-{
+TEST(AudioTables, EveryClipTheGamePlaysByNameIsListed) {
     const auto effects = EffectNames();
     const auto lines = LineNames();
     for (const auto& name : kEffectsPlayedByName)
@@ -254,8 +253,7 @@ TEST(AudioTables, EveryClipTheGamePlaysByNameIsListed)
         EXPECT_NE(std::find(lines.begin(), lines.end(), name), lines.end()) << "line " << name;
 }
 
-TEST(GeneratedAudio, EffectsAreShortCleanAndDistinct)
-{
+TEST(GeneratedAudio, EffectsAreShortCleanAndDistinct) {
     std::map<std::vector<std::int16_t>, std::string> bySound;
     for (const auto& name : EffectNames()) {
         Clip clip;
@@ -265,8 +263,7 @@ TEST(GeneratedAudio, EffectsAreShortCleanAndDistinct)
     }
 }
 
-TEST(GeneratedAudio, VoiceLinesAreInBothFoldersAndUnderTenSeconds)
-{
+TEST(GeneratedAudio, VoiceLinesAreInBothFoldersAndUnderTenSeconds) {
     const auto names = LineNames();
     for (const auto& name : names) {
         const fs::path clip = kGen / "Audio" / "Voices" / (name + ".wav");
@@ -279,8 +276,7 @@ TEST(GeneratedAudio, VoiceLinesAreInBothFoldersAndUnderTenSeconds)
         EXPECT_TRUE(listed.count(entry.path().stem().string())) << "stale " << entry.path();
 }
 
-TEST(GeneratedAudio, MusicLastsOneToOneAndAHalfMinutesWithoutGaps)
-{
+TEST(GeneratedAudio, MusicLastsOneToOneAndAHalfMinutesWithoutGaps) {
     for (const auto& name : kMusicNames) {
         Clip clip;
         ExpectCleanClip(kGen / "Audio" / "BGM" / (name + ".wav"), 60.0, 90.0, &clip);
@@ -293,13 +289,11 @@ TEST(GeneratedAudio, MusicLastsOneToOneAndAHalfMinutesWithoutGaps)
 
 // Runs the voice script in `dir` with an argument vector (no shell) and its output sent to `log`; returns
 // the exit status.
-int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, const fs::path& log)
-{
+int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, const fs::path& log) {
     std::vector<std::string> argv = {"bash", kVoiceScript.string()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
-    for (auto& a : argv)
-        raw.push_back(a.data());
+    for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -309,8 +303,7 @@ int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, co
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "bash", &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
+    if (spawned != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -318,23 +311,18 @@ int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, co
 
 class VoiceScript : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_dir = fs::temp_directory_path() / ("lh-voices-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    void WriteTable(const std::string& rows)
-    {
-        std::ofstream(m_dir / "lines.tsv") << "name\tchinese\tenglish\n" << rows;
-    }
-    int Run()
-    {
-        return RunVoiceScript({(m_dir / "lines.tsv").string(), (m_dir / "Audio").string(), (m_dir / "hashes").string()},
-            m_dir, m_dir / "log.txt");
+    void WriteTable(const std::string& rows) { std::ofstream(m_dir / "lines.tsv") << "name\tchinese\tenglish\n" << rows; }
+    int Run() {
+        return RunVoiceScript({(m_dir / "lines.tsv").string(), (m_dir / "Audio").string(), (m_dir / "hashes").string()}, m_dir,
+                              m_dir / "log.txt");
     }
     std::string Log() { return ReadBytes(m_dir / "log.txt"); }
     fs::path Clip(const std::string& name) { return m_dir / "Audio" / "Voices" / (name + ".wav"); }
@@ -342,8 +330,7 @@ protected:
     fs::path m_dir;
 };
 
-TEST_F(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes)
-{
+TEST_F(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes) {
     WriteTable("甲\t你好。\thello\n乙\t再见。\tbye\n");
     ASSERT_EQ(Run(), 0) << Log();
     ASSERT_TRUE(fs::exists(Clip("甲")));
@@ -366,10 +353,9 @@ TEST_F(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes)
     EXPECT_TRUE(fs::exists(Clip("乙")));
 }
 
-TEST_F(VoiceScript, RefusesNamesThatAreNotPlainFileNamesAndDuplicates)
-{
+TEST_F(VoiceScript, RefusesNamesThatAreNotPlainFileNamesAndDuplicates) {
     for (const std::string rows : {"../逃出\t你好。\thi\n", "子/目录\t你好。\thi\n", ".隐藏\t你好。\thi\n",
-             "同名\t你好。\thi\n同名\t再见。\tbye\n", "空白\t \thi\n"}) {
+                                   "同名\t你好。\thi\n同名\t再见。\tbye\n", "空白\t \thi\n"}) {
         SCOPED_TRACE(rows);
         WriteTable(rows);
         EXPECT_NE(Run(), 0);
@@ -378,8 +364,7 @@ TEST_F(VoiceScript, RefusesNamesThatAreNotPlainFileNamesAndDuplicates)
     }
 }
 
-TEST_F(VoiceScript, TextReachesTheSpeakerVerbatimAndNeverAShell)
-{
+TEST_F(VoiceScript, TextReachesTheSpeakerVerbatimAndNeverAShell) {
     // Shell syntax in a line is spoken (or skipped) as text; it must not run. The script runs in m_dir.
     WriteTable("危险\t$(touch ran) `touch ran`; 你好\thi\n");
     EXPECT_EQ(Run(), 0) << Log();

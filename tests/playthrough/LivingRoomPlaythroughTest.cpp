@@ -38,13 +38,14 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
             EXPECT_TRUE(m["values"].is_null());
             ++ends;
         }
-        if (name == "FINISH_LEVEL" || name == "喷完清洁剂" || name == "返回客厅" || name == "PLAY_GAMEEND_ANIM") order.push_back(name);
+        if (name == "FINISH_LEVEL" || name == "喷完清洁剂" || name == "返回客厅" || name == "PLAY_GAMEEND_ANIM")
+            order.push_back(name);
     }
     EXPECT_EQ(rubbish, 7);
     EXPECT_EQ(finished, 3);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(order, (std::vector<std::string>{"FINISH_LEVEL", "喷完清洁剂", "FINISH_LEVEL", "返回客厅", "FINISH_LEVEL", "返回客厅",
-                                               "PLAY_GAMEEND_ANIM"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"FINISH_LEVEL", "喷完清洁剂", "FINISH_LEVEL", "返回客厅", "FINISH_LEVEL",
+                                               "返回客厅", "PLAY_GAMEEND_ANIM"}));
     EXPECT_EQ(dump["prefs"]["KeTingFinish"], 1);
     // Every effect the room plays, each time it should: four paper pieces, three bottles, nine wipes,
     // nine spots vacuumed, three button presses.
@@ -56,8 +57,8 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     EXPECT_EQ(CountLogged(dump, "喷雾调整前"), 2) << "one spray sound per hold";
     // The opening speaks its line before play starts.
     EXPECT_EQ(CountPlayed(dump, "清洁客厅_开场"), 1);
-    for (const char* shot : {"keting-opening.png", "keting-room.png", "keting-rubbish.png", "keting-window-spray.png", "keting-window-wipe.png",
-                             "keting-vacuum.png", "keting-finished.png"})
+    for (const char* shot : {"keting-opening.png", "keting-room.png", "keting-rubbish.png", "keting-window-spray.png",
+                             "keting-window-wipe.png", "keting-vacuum.png", "keting-finished.png"})
         EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0, 10000u) << shot;
 
     // The same store again: the buttons wear the finished badge, and the room can be played again.

@@ -9,8 +9,8 @@ namespace eng::test {
 
 /// What a run of the game binary printed and how it ended.
 struct AppResult {
-    int code = -1;       ///< exit status; -1 when it did not exit normally
-    std::string output;  ///< stdout and stderr together
+    int code = -1;      ///< exit status; -1 when it did not exit normally
+    std::string output; ///< stdout and stderr together
 };
 
 /// Runs the game binary ($LH_APP, else the one this build made) with args, in dir when given.

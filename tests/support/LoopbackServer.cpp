@@ -52,8 +52,9 @@ bool LoopbackServer::Exchange::Send(std::string_view data) {
 }
 
 bool LoopbackServer::Exchange::Answer(int status, std::string_view body, std::string_view extraHeaders) {
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: close\r\n" + std::string(extraHeaders) + "\r\n";
+    const std::string head = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) +
+                             "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                             std::string(extraHeaders) + "\r\n";
     return Send(head) && Send(body);
 }
 
@@ -119,7 +120,7 @@ void LoopbackServer::Serve(int fd) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) return;
         request.append(buf, static_cast<std::size_t>(n));
-        if (request[0] < 'A' || request[0] > 'Z') return;  // not HTTP
+        if (request[0] < 'A' || request[0] > 'Z') return; // not HTTP
     }
     ++m_requests;
     const std::size_t start = request.find(' ') + 1;

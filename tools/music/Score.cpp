@@ -15,13 +15,12 @@
 namespace music {
 namespace {
 
-constexpr double kLeadIn = 0.015;     // seconds from the file's start to the first beat
+constexpr double kLeadIn = 0.015;      // seconds from the file's start to the first beat
 constexpr double kEdgeSilence = 0.008; // digital silence at both ends
 constexpr double kEdgeFade = 0.005;    // fade next to that silence
 constexpr double kTail = 4.0;          // seconds rendered past the end, then folded back
 
-double ToNumber(const std::string& text)
-{
+double ToNumber(const std::string& text) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value))
@@ -29,23 +28,19 @@ double ToNumber(const std::string& text)
     return value;
 }
 
-std::vector<std::string> Fields(const std::string& text, char separator)
-{
+std::vector<std::string> Fields(const std::string& text, char separator) {
     std::vector<std::string> fields;
     std::stringstream stream(text);
     std::string field;
-    while (std::getline(stream, field, separator))
-        fields.push_back(field);
+    while (std::getline(stream, field, separator)) fields.push_back(field);
     return fields;
 }
 
 } // namespace
 
-Score Score::Read(const std::filesystem::path& path)
-{
+Score Score::Read(const std::filesystem::path& path) {
     std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
+    if (!in) throw std::runtime_error("cannot read " + path.string());
     Score score;
     std::string line;
     int number = 0;
@@ -62,25 +57,22 @@ Score Score::Read(const std::filesystem::path& path)
                 }
             std::istringstream words(line);
             std::string word;
-            if (!(words >> word))
-                continue;
+            if (!(words >> word)) continue;
 
             if (pattern) {
                 if (word == "end") {
                     for (const auto& [part, end] : pattern->lengths) {
                         if (std::fabs(end - pattern->bars * score.m_beats) > 1e-6)
                             throw std::runtime_error("part " + part + " of pattern " + patternName + " lasts " +
-                                std::to_string(end) + " beats instead of " +
-                                std::to_string(pattern->bars * score.m_beats));
+                                                     std::to_string(end) + " beats instead of " +
+                                                     std::to_string(pattern->bars * score.m_beats));
                     }
                     pattern = nullptr;
                     continue;
                 }
                 const auto instrument = score.m_instruments.find(word);
-                if (instrument == score.m_instruments.end())
-                    throw std::runtime_error("unknown instrument '" + word + "'");
-                if (pattern->parts.count(word))
-                    throw std::runtime_error("instrument '" + word + "' twice in one pattern");
+                if (instrument == score.m_instruments.end()) throw std::runtime_error("unknown instrument '" + word + "'");
+                if (pattern->parts.count(word)) throw std::runtime_error("instrument '" + word + "' twice in one pattern");
                 auto& events = pattern->parts[word];
                 const Role role = instrument->second.role;
                 double beat = 0;
@@ -89,7 +81,7 @@ Score Score::Read(const std::filesystem::path& path)
                 auto closeBar = [&] {
                     if (std::fabs(beat - barStart - score.m_beats) > 1e-6)
                         throw std::runtime_error("bar " + std::to_string(bar) + " of " + word + " has " +
-                            std::to_string(beat - barStart) + " beats");
+                                                 std::to_string(beat - barStart) + " beats");
                     barStart = beat;
                     ++bar;
                 };
@@ -104,10 +96,8 @@ Score Score::Read(const std::filesystem::path& path)
                         // One bar of steps: x a hit, o a soft hit, '.' a rest.
                         const double step = static_cast<double>(score.m_beats) / static_cast<double>(token.size());
                         for (char c : token) {
-                            if (c == 'x' || c == 'o')
-                                events.push_back({beat, step, {}, c == 'x' ? 1.0 : 0.55});
-                            else if (c != '.')
-                                throw std::runtime_error("drum step '" + std::string(1, c) + "' is not x, o or .");
+                            if (c == 'x' || c == 'o') events.push_back({beat, step, {}, c == 'x' ? 1.0 : 0.55});
+                            else if (c != '.') throw std::runtime_error("drum step '" + std::string(1, c) + "' is not x, o or .");
                             beat += step;
                         }
                         closeBar();
@@ -117,26 +107,22 @@ Score Score::Read(const std::filesystem::path& path)
                     if (fields.size() < 2 || fields.size() > 3)
                         throw std::runtime_error("'" + token + "' is not NOTE:BEATS[:VELOCITY]");
                     Event event{beat, ToNumber(fields[1]), {}, fields.size() == 3 ? ToNumber(fields[2]) : 1.0};
-                    if (event.beats <= 0)
-                        throw std::runtime_error("'" + token + "' has no length");
+                    if (event.beats <= 0) throw std::runtime_error("'" + token + "' has no length");
                     if (fields[0] != "r") {
                         if (role == Role::Chords) {
                             const auto notes = synth::ChordNotes(fields[0]);
-                            if (!notes)
-                                throw std::runtime_error("bad chord '" + fields[0] + "'");
+                            if (!notes) throw std::runtime_error("bad chord '" + fields[0] + "'");
                             event.pitches.assign(notes->begin(), notes->end());
                         } else {
                             const auto note = synth::NoteNumber(fields[0]);
-                            if (!note)
-                                throw std::runtime_error("bad note '" + fields[0] + "'");
+                            if (!note) throw std::runtime_error("bad note '" + fields[0] + "'");
                             event.pitches.push_back(*note);
                         }
                         events.push_back(event);
                     }
                     beat += event.beats;
                 }
-                if (beat > barStart + 1e-6)
-                    closeBar();
+                if (beat > barStart + 1e-6) closeBar();
                 pattern->lengths[word] = beat;
                 continue;
             }
@@ -160,13 +146,10 @@ Score Score::Read(const std::filesystem::path& path)
                 words >> name;
                 std::string option;
                 while (words >> option && option != "=") {
-                    if (option.rfind("gate=", 0) == 0)
-                        instrument.gate = ToNumber(option.substr(5));
-                    else
-                        throw std::runtime_error("unknown instrument option '" + option + "'");
+                    if (option.rfind("gate=", 0) == 0) instrument.gate = ToNumber(option.substr(5));
+                    else throw std::runtime_error("unknown instrument option '" + option + "'");
                 }
-                if (option != "=")
-                    throw std::runtime_error("instrument " + name + " needs '= LAYERS'");
+                if (option != "=") throw std::runtime_error("instrument " + name + " needs '= LAYERS'");
                 std::string rest;
                 std::getline(words, rest);
                 instrument.recipe = synth::Recipe::Parse(rest, instrument.role != Role::Drum);
@@ -182,34 +165,28 @@ Score Score::Read(const std::filesystem::path& path)
                 pattern = &score.m_patterns[patternName];
             } else if (word == "song") {
                 while (words >> word) {
-                    if (!score.m_patterns.count(word))
-                        throw std::runtime_error("song names unknown pattern '" + word + "'");
+                    if (!score.m_patterns.count(word)) throw std::runtime_error("song names unknown pattern '" + word + "'");
                     score.m_song.push_back(word);
                 }
             } else {
                 throw std::runtime_error("unknown statement '" + word + "'");
             }
         }
-        if (pattern)
-            throw std::runtime_error("pattern " + patternName + " has no 'end'");
-        if (score.m_song.empty())
-            throw std::runtime_error("no 'song' line");
+        if (pattern) throw std::runtime_error("pattern " + patternName + " has no 'end'");
+        if (score.m_song.empty()) throw std::runtime_error("no 'song' line");
     } catch (const std::exception& e) {
         throw std::runtime_error(path.string() + ":" + std::to_string(number) + ": " + e.what());
     }
     return score;
 }
 
-double Score::Seconds() const
-{
+double Score::Seconds() const {
     int bars = 0;
-    for (const auto& name : m_song)
-        bars += m_patterns.at(name).bars;
+    for (const auto& name : m_song) bars += m_patterns.at(name).bars;
     return bars * m_beats * 60.0 / m_tempo;
 }
 
-synth::AudioBuffer Score::Render(int sampleRate) const
-{
+synth::AudioBuffer Score::Render(int sampleRate) const {
     const double secondsPerBeat = 60.0 / m_tempo;
     const auto loopFrames = static_cast<std::size_t>(std::llround(Seconds() * sampleRate));
     synth::AudioBuffer mix(sampleRate, loopFrames + static_cast<std::size_t>(kTail * sampleRate));
@@ -241,11 +218,9 @@ synth::AudioBuffer Score::Render(int sampleRate) const
                         const double ratioFrom = layer.hasFrequency ? layer.frequency.from : 1.0;
                         const double ratioTo = layer.hasFrequency ? layer.frequency.to : 1.0;
                         note.frequency = {ratioFrom * frequency, ratioTo * frequency};
-                        if (!layer.hasLength)
-                            note.length = gate + layer.release;
+                        if (!layer.hasLength) note.length = gate + layer.release;
                         synth::Random random(synth::Random::Hash(part) + ++noteCounter);
-                        mix.Mix(note.Render(sampleRate, random), at + layer.start,
-                            static_cast<float>(event.velocity * share));
+                        mix.Mix(note.Render(sampleRate, random), at + layer.start, static_cast<float>(event.velocity * share));
                     }
                 }
             }
@@ -256,14 +231,12 @@ synth::AudioBuffer Score::Render(int sampleRate) const
     if (m_reverb > 0) {
         Reverb room(sampleRate, 0.55, 0.45);
         auto& s = mix.Samples();
-        for (auto& v : s)
-            v += static_cast<float>(m_reverb) * room.Process(v);
+        for (auto& v : s) v += static_cast<float>(m_reverb) * room.Process(v);
     }
 
     // Fold everything that rings past the end of the pass back onto its start, so the loop is seamless.
     auto& s = mix.Samples();
-    for (std::size_t i = loopFrames; i < s.size(); ++i)
-        s[i - loopFrames] += s[i];
+    for (std::size_t i = loopFrames; i < s.size(); ++i) s[i - loopFrames] += s[i];
     s.resize(loopFrames);
 
     mix.ScaleToPeak(m_peakDb);

@@ -34,10 +34,10 @@ private:
         double gate = 0.9; ///< sounding share of a note's step
     };
     struct Event {
-        double beat = 0;                ///< from the start of the pattern
-        double beats = 0;               ///< step length
-        std::vector<double> pitches;    ///< MIDI notes; empty for a drum hit
-        double velocity = 1;            ///< amplitude factor
+        double beat = 0;             ///< from the start of the pattern
+        double beats = 0;            ///< step length
+        std::vector<double> pitches; ///< MIDI notes; empty for a drum hit
+        double velocity = 1;         ///< amplitude factor
     };
     struct Pattern {
         int bars = 0;
@@ -45,9 +45,9 @@ private:
         std::map<std::string, double> lengths;           ///< beats written for each part, rests included
     };
 
-    double m_tempo = 120;  ///< quarter notes per minute
-    int m_beats = 4;       ///< beats per bar
-    double m_peakDb = -3;  ///< peak of the rendered song
+    double m_tempo = 120;   ///< quarter notes per minute
+    int m_beats = 4;        ///< beats per bar
+    double m_peakDb = -3;   ///< peak of the rendered song
     double m_reverb = 0.12; ///< wet share of the room
     std::map<std::string, Instrument> m_instruments;
     std::map<std::string, Pattern> m_patterns;

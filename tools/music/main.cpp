@@ -11,8 +11,7 @@
 #include <exception>
 #include <filesystem>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT_DIR SCORE...\n", argv[0]);
         return 2;

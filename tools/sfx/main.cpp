@@ -22,18 +22,16 @@
 namespace {
 
 constexpr int kSampleRate = 44100;
-constexpr double kEdgeSilence = 0.010;  // seconds of zeros at each end
-constexpr double kEdgeFade = 0.002;     // seconds of fade inside the sound
-constexpr double kMinSeconds = 0.05;    // whole clip, silence included
+constexpr double kEdgeSilence = 0.010; // seconds of zeros at each end
+constexpr double kEdgeFade = 0.002;    // seconds of fade inside the sound
+constexpr double kMinSeconds = 0.05;   // whole clip, silence included
 constexpr double kMaxSeconds = 4.0;
 constexpr double kHighestPeakDb = -1.5; // leaves room below -1 dBFS after rounding
 
-double ParsePeak(const std::string& text)
-{
+double ParsePeak(const std::string& text) {
     double value = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        throw std::runtime_error("bad peak '" + text + "'");
+    if (ec != std::errc() || ptr != text.data() + text.size()) throw std::runtime_error("bad peak '" + text + "'");
     if (value > kHighestPeakDb || value < -30)
         throw std::runtime_error("peak " + text + " dBFS is outside -30 .. " + std::to_string(kHighestPeakDb));
     return value;
@@ -41,8 +39,7 @@ double ParsePeak(const std::string& text)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s EFFECTS.tsv OUT_DIR\n", argv[0]);
         return 2;
@@ -59,15 +56,12 @@ int main(int argc, char** argv)
             const std::string& name = row[0];
             const std::string where = tablePath.string() + ":" + std::to_string(table.LineOf(i)) + ": " + name + ": ";
             try {
-                if (!synth::IsSafeClipName(name))
-                    throw std::runtime_error("not a usable clip name");
-                if (!names.insert(name).second)
-                    throw std::runtime_error("listed twice");
+                if (!synth::IsSafeClipName(name)) throw std::runtime_error("not a usable clip name");
+                if (!names.insert(name).second) throw std::runtime_error("listed twice");
                 const double peak = ParsePeak(row[1]);
                 const auto recipe = synth::Recipe::Parse(row[3]);
                 auto sound = recipe.Render(kSampleRate, synth::Random::Hash(name));
-                if (sound.Peak() <= 1e-6f)
-                    throw std::runtime_error("the recipe renders silence");
+                if (sound.Peak() <= 1e-6f) throw std::runtime_error("the recipe renders silence");
                 sound.FadeEdges(kEdgeFade, kEdgeFade);
                 sound.ScaleToPeak(peak);
                 sound.Pad(kEdgeSilence, kEdgeSilence);
@@ -82,8 +76,7 @@ int main(int argc, char** argv)
         // Clips of effects that left the table would otherwise linger in the build tree.
         for (const auto& entry : std::filesystem::directory_iterator(outDir)) {
             const auto& file = entry.path();
-            if (file.extension() == ".wav" && !names.count(file.stem().string()))
-                std::filesystem::remove(file);
+            if (file.extension() == ".wav" && !names.count(file.stem().string())) std::filesystem::remove(file);
         }
         std::printf("lh-sfx: %zu effects, %.1f s of sound\n", names.size(), total);
     } catch (const std::exception& e) {

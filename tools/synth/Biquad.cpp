@@ -6,8 +6,7 @@
 
 namespace synth {
 
-void Biquad::Set(Kind kind, double cutoff, double q, double sampleRate)
-{
+void Biquad::Set(Kind kind, double cutoff, double q, double sampleRate) {
     const double fc = std::clamp(cutoff, 10.0, sampleRate * 0.45);
     const double w0 = 2.0 * std::numbers::pi * fc / sampleRate;
     const double cosW = std::cos(w0);

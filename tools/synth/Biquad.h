@@ -13,8 +13,7 @@ public:
     void Set(Kind kind, double cutoff, double q, double sampleRate);
 
     /// Filters one sample.
-    double Process(double x)
-    {
+    double Process(double x) {
         const double y = m_b0 * x + m_b1 * m_x1 + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
         m_x2 = m_x1;
         m_x1 = x;

@@ -13,8 +13,7 @@ public:
     explicit Random(std::uint64_t seed) : m_state(seed) {}
 
     /// Next raw 64-bit value.
-    std::uint64_t Next()
-    {
+    std::uint64_t Next() {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -31,8 +30,7 @@ public:
     double Signed() { return 2.0 * Unit() - 1.0; }
 
     /// FNV-1a hash of a text, used to derive a seed from an effect's name.
-    static std::uint64_t Hash(std::string_view text)
-    {
+    static std::uint64_t Hash(std::string_view text) {
         std::uint64_t h = 0xCBF29CE484222325ull;
         for (unsigned char c : text) {
             h ^= c;

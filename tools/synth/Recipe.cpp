@@ -9,8 +9,7 @@
 
 namespace synth {
 
-Recipe Recipe::Parse(std::string_view text, bool instrument)
-{
+Recipe Recipe::Parse(std::string_view text, bool instrument) {
     Recipe recipe;
     std::size_t begin = 0;
     int index = 1;
@@ -30,16 +29,13 @@ Recipe Recipe::Parse(std::string_view text, bool instrument)
     return recipe;
 }
 
-double Recipe::Length() const
-{
+double Recipe::Length() const {
     double end = 0;
-    for (const auto& layer : m_layers)
-        end = std::max(end, layer.start + layer.length);
+    for (const auto& layer : m_layers) end = std::max(end, layer.start + layer.length);
     return end;
 }
 
-AudioBuffer Recipe::Render(int sampleRate, std::uint64_t seed) const
-{
+AudioBuffer Recipe::Render(int sampleRate, std::uint64_t seed) const {
     AudioBuffer mix(sampleRate, static_cast<std::size_t>(std::ceil(Length() * sampleRate)));
     for (std::size_t i = 0; i < m_layers.size(); ++i) {
         Random random(seed + i * 0x632BE59BD9B4E019ull + m_layers[i].seed * 0x9E3779B97F4A7C15ull);

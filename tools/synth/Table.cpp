@@ -5,33 +5,28 @@
 
 namespace synth {
 
-Table Table::Read(const std::filesystem::path& path, std::size_t minColumns)
-{
+Table Table::Read(const std::filesystem::path& path, std::size_t minColumns) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
+    if (!in) throw std::runtime_error("cannot read " + path.string());
     Table table;
     std::string line;
     int number = 0;
     bool header = true;
     while (std::getline(in, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
         std::vector<std::string> cells;
         std::size_t begin = 0;
         while (true) {
             const std::size_t tab = line.find('\t', begin);
             cells.push_back(line.substr(begin, tab == std::string::npos ? std::string::npos : tab - begin));
-            if (tab == std::string::npos)
-                break;
+            if (tab == std::string::npos) break;
             begin = tab + 1;
         }
         if (cells.size() < minColumns)
-            throw std::runtime_error(path.string() + ":" + std::to_string(number) + ": expected " +
-                std::to_string(minColumns) + " tab-separated columns");
+            throw std::runtime_error(path.string() + ":" + std::to_string(number) + ": expected " + std::to_string(minColumns) +
+                                     " tab-separated columns");
         if (header) {
             table.m_header = std::move(cells);
             header = false;
@@ -40,18 +35,14 @@ Table Table::Read(const std::filesystem::path& path, std::size_t minColumns)
         table.m_rows.push_back(std::move(cells));
         table.m_lines.push_back(number);
     }
-    if (header)
-        throw std::runtime_error(path.string() + ": no header row");
+    if (header) throw std::runtime_error(path.string() + ": no header row");
     return table;
 }
 
-bool IsSafeClipName(const std::string& name)
-{
-    if (name.empty() || name.size() > 200 || name[0] == '.')
-        return false;
+bool IsSafeClipName(const std::string& name) {
+    if (name.empty() || name.size() > 200 || name[0] == '.') return false;
     for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
-            return false;
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
     return true;
 }
 

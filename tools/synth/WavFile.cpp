@@ -10,22 +10,18 @@
 namespace synth {
 namespace {
 
-void PutU32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+void PutU32(std::string& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-void PutU16(std::string& out, std::uint16_t v)
-{
+void PutU16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>((v >> 8) & 0xFF));
 }
 
 } // namespace
 
-void WriteWav(const std::filesystem::path& path, const AudioBuffer& buffer)
-{
+void WriteWav(const std::filesystem::path& path, const AudioBuffer& buffer) {
     const auto frames = static_cast<std::uint32_t>(buffer.Size());
     const std::uint32_t dataBytes = frames * 2;
     const auto rate = static_cast<std::uint32_t>(buffer.SampleRate());
@@ -56,8 +52,7 @@ void WriteWav(const std::filesystem::path& path, const AudioBuffer& buffer)
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw std::runtime_error("cannot write " + temp.string());
+        if (!out) throw std::runtime_error("cannot write " + temp.string());
     }
     std::filesystem::rename(temp, path);
 }

@@ -56,15 +56,22 @@ void CreateLine::Init() {
     eng::Log::Info("Init");
 }
 
-eng::Rigidbody2D* CreateLine::EndBody() const {
-    return objLastPoint ? objLastPoint->GetComponent<eng::Rigidbody2D>() : nullptr;
-}
+eng::Rigidbody2D* CreateLine::EndBody() const { return objLastPoint ? objLastPoint->GetComponent<eng::Rigidbody2D>() : nullptr; }
 
 void CreateLine::FixedUpdate() {
     switch (lineState) {
-    case LineState::wait: WaitStep(); Draw(); break;
-    case LineState::move: MoveStep(); Draw(); break;
-    case LineState::idle: IdleStep(); Draw(); break;
+    case LineState::wait:
+        WaitStep();
+        Draw();
+        break;
+    case LineState::move:
+        MoveStep();
+        Draw();
+        break;
+    case LineState::idle:
+        IdleStep();
+        Draw();
+        break;
     case LineState::disable:
     case LineState::charge: break;
     }
@@ -76,8 +83,7 @@ void CreateLine::Draw() {
     if (!lineRenderer) return;
     lineRenderer->SetPositionCount(curPointIndex + 1);
     for (int i = 0; i <= curPointIndex && i < static_cast<int>(listPoints.size()); ++i)
-        if (eng::Object* p = listPoints[static_cast<size_t>(i)].Get())
-            lineRenderer->SetPosition(i, p->GetTransform().Position());
+        if (eng::Object* p = listPoints[static_cast<size_t>(i)].Get()) lineRenderer->SetPosition(i, p->GetTransform().Position());
 }
 
 void CreateLine::PressTest() {
@@ -130,8 +136,7 @@ void CreateLine::MoveStep() {
     // below is still looked for, or the line could never leave this state.
     if (!added && !(IsForBrush && BrushTap()) && !EndIsAnchor())
         if (eng::Rigidbody2D* rb = EndBody()) rb->MovePosition(target);
-    if (!IsForBrush && objGun)
-        objGun->GetTransform().SetPosition({objLastPoint->GetTransform().Position().XY() + offset, 0});
+    if (!IsForBrush && objGun) objGun->GetTransform().SetPosition({objLastPoint->GetTransform().Position().XY() + offset, 0});
     if (TouchPoint::Up()) {
         if (IsForBrush) _nextPos = TouchPoint::World().XY();
         if (!EndIsAnchor()) SetJointDistance(objLastPoint.Get(), kSlack * createDis);

@@ -74,18 +74,13 @@ void FingerTouchControl::TouchDown() {
     eng::Log::Info("点中");
 }
 
-float FingerTouchControl::GestureProgress(MoveType type, eng::Vec2 P, eng::Vec2 S, eng::Vec2 L, eng::Vec2 C,
-                                          float dt) const {
+float FingerTouchControl::GestureProgress(MoveType type, eng::Vec2 P, eng::Vec2 S, eng::Vec2 L, eng::Vec2 C, float dt) const {
     const bool unset = L.SqrLength() < kUnsetSqr;
     switch (type) {
-    case MoveType::left:
-        return (P.x - S.x < 0 && (unset || P.x < L.x)) ? std::fabs(P.x - S.x) : 0.0f;
-    case MoveType::right:
-        return (P.x - S.x > 0 && (unset || P.x > L.x)) ? std::fabs(P.x - S.x) : 0.0f;
-    case MoveType::up:
-        return (P.y - S.y > 0 && (unset || P.y > L.y)) ? std::fabs(P.y - S.y) : 0.0f;
-    case MoveType::down:
-        return (P.y - S.y < 0 && (unset || P.y < L.y)) ? std::fabs(P.y - S.y) : 0.0f;
+    case MoveType::left: return (P.x - S.x < 0 && (unset || P.x < L.x)) ? std::fabs(P.x - S.x) : 0.0f;
+    case MoveType::right: return (P.x - S.x > 0 && (unset || P.x > L.x)) ? std::fabs(P.x - S.x) : 0.0f;
+    case MoveType::up: return (P.y - S.y > 0 && (unset || P.y > L.y)) ? std::fabs(P.y - S.y) : 0.0f;
+    case MoveType::down: return (P.y - S.y < 0 && (unset || P.y < L.y)) ? std::fabs(P.y - S.y) : 0.0f;
     case MoveType::rotateRight:
     case MoveType::rotateLeft: {
         const eng::Vec2 s = S - C, p = P - C;
@@ -98,8 +93,7 @@ float FingerTouchControl::GestureProgress(MoveType type, eng::Vec2 P, eng::Vec2 
         const bool turned = type == MoveType::rotateRight ? a2 < a1 : a2 > a1;
         return sameSide && turned ? std::fabs(a1 - a2) : 0.0f;
     }
-    case MoveType::holdClick:
-        return dt;
+    case MoveType::holdClick: return dt;
     }
     return 0.0f;
 }
@@ -110,8 +104,8 @@ void FingerTouchControl::UpdateTouch() {
     const eng::Vec2 P = TouchPoint::World().XY();
     {
         const ControlPhaseData& phase = phaseData[static_cast<size_t>(index)];
-        curMoveLength += GestureProgress(phase.moveType, P, startPos, lastPos, GetTransform().Position().XY(),
-                                         GetWorld().DeltaTime());
+        curMoveLength +=
+            GestureProgress(phase.moveType, P, startPos, lastPos, GetTransform().Position().XY(), GetWorld().DeltaTime());
         if (IsControlByProgress) {
             curMoveLength = std::min(curMoveLength, phase.moveLength);
             // A phase that needs no progress shows its end at once.

@@ -6,7 +6,9 @@
 ENG_REGISTER(TipsManager);
 
 void TipsManager::Reflect(eng::TypeBuilder<TipsManager>& b) {
-    b.Field("prefArrow", &TipsManager::prefArrow).Op("Close", static_cast<void (TipsManager::*)()>(&TipsManager::Close)).Op("Clear", &TipsManager::Clear);
+    b.Field("prefArrow", &TipsManager::prefArrow)
+        .Op("Close", static_cast<void (TipsManager::*)()>(&TipsManager::Close))
+        .Op("Clear", &TipsManager::Clear);
 }
 
 eng::Object* TipsManager::FreeArrow() {

@@ -9,7 +9,9 @@
 ENG_REGISTER(CleanSpotCounter);
 
 void CleanSpotCounter::Reflect(eng::TypeBuilder<CleanSpotCounter>& b) {
-    b.Field("ColCount", &CleanSpotCounter::ColCount).Field("_goTarget", &CleanSpotCounter::_goTarget).Field("sr", &CleanSpotCounter::sr);
+    b.Field("ColCount", &CleanSpotCounter::ColCount)
+        .Field("_goTarget", &CleanSpotCounter::_goTarget)
+        .Field("sr", &CleanSpotCounter::sr);
 }
 
 void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {

@@ -106,14 +106,14 @@ TEST_F(ArmatureTest, EndlessLoopNeverSendsComplete) {
     Record(a);
     int loops = 0;
     a.AddEventListener(Armature::kLoopComplete, [&](const ArmatureEvent&) { ++loops; });
-    a.Play("Hop");  // stored count 0
+    a.Play("Hop"); // stored count 0
     tw.StepSeconds(5.0f);
-    a.Play("Swing", 0);  // 0 overrides the stored 3
+    a.Play("Swing", 0); // 0 overrides the stored 3
     tw.StepSeconds(5.0f);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(a.IsPlaying());
     EXPECT_FALSE(a.IsCompleted());
-    EXPECT_GE(loops, 14);  // 10 of Hop (0.5 s each), 5 of Swing, give or take the boundary frame
+    EXPECT_GE(loops, 14); // 10 of Hop (0.5 s each), 5 of Swing, give or take the boundary frame
 }
 
 TEST_F(ArmatureTest, HoldAtProgressPosesTheBonesHalfway) {
@@ -143,8 +143,8 @@ TEST_F(ArmatureTest, EaseAndScaleKeysApplyOnTopOfTheRestPose) {
     Armature& a = Make();
     a.GotoAndStopByProgress("Hop", 0.5f);
     auto hand = a.BoneLocal("hand");
-    EXPECT_NEAR(hand->x, 20.0f, 1e-5);           // rest x kept
-    EXPECT_NEAR(hand->y, 6.0f * 0.75f, 1e-4);    // out-quad at 0.5
+    EXPECT_NEAR(hand->x, 20.0f, 1e-5);        // rest x kept
+    EXPECT_NEAR(hand->y, 6.0f * 0.75f, 1e-4); // out-quad at 0.5
     EXPECT_NEAR(hand->scaleX, 1.5f, 1e-5);
     EXPECT_NEAR(hand->scaleY, 0.75f, 1e-5);
 }
@@ -200,7 +200,7 @@ TEST_F(ArmatureTest, CompleteListenerMayPlayOnOrDestroyTheObject) {
 
 TEST_F(ArmatureTest, SlotDisplaysFollowKeysAndCode) {
     Armature& a = Make();
-    EXPECT_EQ(a.SlotNames(), (std::vector<std::string>{"arm", "hand"}));  // draw order
+    EXPECT_EQ(a.SlotNames(), (std::vector<std::string>{"arm", "hand"})); // draw order
     EXPECT_EQ(a.SlotDisplayIndex("hand"), 0);
     EXPECT_FALSE(a.SlotDisplayIndex("tail"));
     EXPECT_TRUE(a.SetSlotDisplayIndex("hand", 1));
@@ -209,8 +209,8 @@ TEST_F(ArmatureTest, SlotDisplaysFollowKeysAndCode) {
     EXPECT_EQ(a.SlotDisplayIndex("hand"), 1);
 
     a.Play("Blink", 1);
-    EXPECT_EQ(a.SlotDisplayIndex("hand"), 0);  // the key at 0 s
-    EXPECT_EQ(a.SlotDisplayIndex("arm"), -1);  // before its first key (0.5 s) that key's value holds
+    EXPECT_EQ(a.SlotDisplayIndex("hand"), 0); // the key at 0 s
+    EXPECT_EQ(a.SlotDisplayIndex("arm"), -1); // before its first key (0.5 s) that key's value holds
     tw.StepSeconds(0.4f);
     EXPECT_EQ(a.SlotDisplayIndex("hand"), 0);
     tw.StepSeconds(0.2f);
@@ -233,11 +233,11 @@ TEST_F(ArmatureTest, SlotDisplaysFollowKeysAndCode) {
 
 TEST_F(ArmatureTest, BoneMatricesAreRecomputedOnlyWhenThePoseChanges) {
     Armature& a = Make();
-    a.Play("Hop");  // moves only the hand, a leaf
+    a.Play("Hop"); // moves only the hand, a leaf
     tw.Step(2);
     const uint64_t before = a.BoneUpdates();
     tw.Step(10);
-    EXPECT_EQ(a.BoneUpdates() - before, 10u);  // one bone per frame
+    EXPECT_EQ(a.BoneUpdates() - before, 10u); // one bone per frame
     a.Stop();
     const uint64_t stopped = a.BoneUpdates();
     tw.Step(30);
@@ -249,11 +249,12 @@ TEST_F(ArmatureTest, BoneMatricesAreRecomputedOnlyWhenThePoseChanges) {
 }
 
 TEST_F(ArmatureTest, SceneFieldsPlayOnStart) {
-    json scene = {{"objects",
-                   {{{"name", "Waver"},
-                     {"position", {2, 1, 0}},
-                     {"components",
-                      {{{"type", "Armature"}, {"armatureName", "Rig"}, {"animation", "Swing"}, {"playTimes", 1}, {"sortingOrder", 7}}}}}}}};
+    json scene = {
+        {"objects",
+         {{{"name", "Waver"},
+           {"position", {2, 1, 0}},
+           {"components",
+            {{{"type", "Armature"}, {"armatureName", "Rig"}, {"animation", "Swing"}, {"playTimes", 1}, {"sortingOrder", 7}}}}}}}};
     ASSERT_TRUE(tw.Load(scene));
     auto* a = tw->Find("Waver")->GetComponent<Armature>();
     ASSERT_TRUE(a);
@@ -293,7 +294,7 @@ TEST_F(ArmatureTest, MissingArmatureIsLoggedAndHarmless) {
 struct MalformedCase {
     const char* what;
     const char* doc;
-    const char* reason;  // part of the message
+    const char* reason; // part of the message
 };
 
 const MalformedCase kMalformed[] = {
@@ -303,9 +304,14 @@ const MalformedCase kMalformed[] = {
     {"slot on unknown bone", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})", "unknown bone"},
     {"number as text", R"({"bones": [{"name": "a", "x": "12"}]})", "not a number"},
     {"bad colour", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "color": "#12"}]})", "colour"},
-    {"unknown curve", R"({"bones": [{"name": "a"}], "animations": [{"name": "A", "bones": {"a": {"rotate": [{"time": 0, "curve": "wobbly"}]}}}]})", "curve"},
-    {"timeline of unknown bone", R"({"bones": [{"name": "a"}], "animations": [{"name": "A", "bones": {"z": {}}}]})", "unknown bone"},
-    {"display out of range", R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "displays": [{"sprite": ""}]}], "animations": [{"name": "A", "slots": {"s": {"display": [{"time": 0, "value": 3}]}}}]})", "display"},
+    {"unknown curve",
+     R"({"bones": [{"name": "a"}], "animations": [{"name": "A", "bones": {"a": {"rotate": [{"time": 0, "curve": "wobbly"}]}}}]})",
+     "curve"},
+    {"timeline of unknown bone", R"({"bones": [{"name": "a"}], "animations": [{"name": "A", "bones": {"z": {}}}]})",
+     "unknown bone"},
+    {"display out of range",
+     R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "displays": [{"sprite": ""}]}], "animations": [{"name": "A", "slots": {"s": {"display": [{"time": 0, "value": 3}]}}}]})",
+     "display"},
     {"negative play count", R"({"bones": [{"name": "a"}], "animations": [{"name": "A", "playTimes": -2}]})", "playTimes"},
     {"not an object", R"([1, 2])", "not an object"},
 };

@@ -49,7 +49,7 @@ TEST(ClipAnimation, PosesAChildByPath) {
     EXPECT_NEAR(knob->GetTransform().LocalPosition().x, 1.5f, 1e-4);
     EXPECT_FLOAT_EQ(knob->GetTransform().LocalPosition().y, 0.0f);
     EXPECT_NEAR(panel->GetComponent<SpriteRenderer>()->color.a, 0.5f, 1e-4);
-    EXPECT_EQ(door->GetTransform().LocalScale(), Vec3::One());  // stepped until 0.75 s
+    EXPECT_EQ(door->GetTransform().LocalScale(), Vec3::One()); // stepped until 0.75 s
     tw.StepSeconds(0.6f);
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_NEAR(panel->GetTransform().LocalEuler().z, 90.0f, 1e-4);
@@ -59,17 +59,20 @@ TEST(ClipAnimation, PosesAChildByPath) {
 
 struct WrapCase {
     const char* mode;
-    float x;       // after 1.25 s of a 1 s clip from 0 to 1
+    float x; // after 1.25 s of a 1 s clip from 0 to 1
     bool playing;
 };
 
 TEST(ClipAnimation, WrapModesDecideWhatFollowsTheEnd) {
-    const WrapCase cases[] = {{"once", 1.0f, false}, {"loop", 0.25f, true}, {"pingPong", 0.75f, true}, {"clampForever", 1.0f, true}};
+    const WrapCase cases[] = {
+        {"once", 1.0f, false}, {"loop", 0.25f, true}, {"pingPong", 0.75f, true}, {"clampForever", 1.0f, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         TestWorld tw;
-        json clip = {{"name", "Slide"}, {"wrapMode", c.mode},
-                     {"curves", {{{"property", "position.x"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 1}, {"value", 1}}}}}}}};
+        json clip = {
+            {"name", "Slide"},
+            {"wrapMode", c.mode},
+            {"curves", {{{"property", "position.x"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 1}, {"value", 1}}}}}}}};
         ASSERT_TRUE(tw.Load(DoorScene(clip)));
         auto* anim = tw->Find("Door")->GetComponent<ClipAnimation>();
         tw.Step(75);
@@ -80,15 +83,17 @@ TEST(ClipAnimation, WrapModesDecideWhatFollowsTheEnd) {
 
 TEST(ClipAnimation, QueuedClipFollowsAOnceClip) {
     TestWorld tw;
-    json a = {{"name", "Up"}, {"curves", {{{"property", "position.y"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 0.5}, {"value", 1}}}}}}}};
-    json b = {{"name", "Right"}, {"curves", {{{"property", "position.x"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 0.5}, {"value", 1}}}}}}}};
+    json a = {{"name", "Up"},
+              {"curves", {{{"property", "position.y"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 0.5}, {"value", 1}}}}}}}};
+    json b = {{"name", "Right"},
+              {"curves", {{{"property", "position.x"}, {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 0.5}, {"value", 1}}}}}}}};
     ASSERT_TRUE(tw.Load(DoorScene(json::array({a, b}), false)));
     Object* door = tw->Find("Door");
     auto* anim = door->GetComponent<ClipAnimation>();
     tw.Step(5);
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_EQ(anim->ClipNames(), (std::vector<std::string>{"Up", "Right"}));
-    ASSERT_TRUE(anim->PlayQueued("Up"));  // nothing playing: starts now
+    ASSERT_TRUE(anim->PlayQueued("Up")); // nothing playing: starts now
     ASSERT_TRUE(anim->PlayQueued("Right"));
     EXPECT_TRUE(anim->IsPlaying("Up"));
     tw.StepSeconds(0.55f);
@@ -114,13 +119,14 @@ TEST(ClipAnimation, ClipsComeFromFilesUnderClips) {
     AnimationClip::ClearCache();
     {
         TestWorld tw;
-        json scene = {{"objects", {{{"name", "Ball"}, {"components", {{{"type", "ClipAnimation"}, {"clipFiles", {"Bounce"}}}}}}}}};
+        json scene = {
+            {"objects", {{{"name", "Ball"}, {"components", {{{"type", "ClipAnimation"}, {"clipFiles", {"Bounce"}}}}}}}}};
         ASSERT_TRUE(tw.Load(scene));
         tw.StepSeconds(1.5f);
         EXPECT_TRUE(tw->Find("Ball")->GetComponent<ClipAnimation>()->IsPlaying("Bounce"));
-        EXPECT_NEAR(tw->Find("Ball")->GetTransform().LocalPosition().y, 2.0f, 1e-3);  // the top of a bounce
+        EXPECT_NEAR(tw->Find("Ball")->GetTransform().LocalPosition().y, 2.0f, 1e-3); // the top of a bounce
         tw.StepSeconds(0.25f);
-        EXPECT_NEAR(tw->Find("Ball")->GetTransform().LocalPosition().y, 0.5f, 1e-3);  // out-quad on the way down
+        EXPECT_NEAR(tw->Find("Ball")->GetTransform().LocalPosition().y, 0.5f, 1e-3); // out-quad on the way down
     }
     Resources::SetRoots(roots);
     AnimationClip::ClearCache();

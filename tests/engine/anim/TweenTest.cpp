@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "engine/anim/Armature.h"
 #include "engine/anim/Easing.h"
 #include "engine/anim/TweenSystem.h"
 #include "engine/anim/Tweens.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/anim/Armature.h"
-#include "engine/core/Log.h"
 #include "support/TestWorld.h"
 
 namespace eng {
@@ -50,7 +50,9 @@ TEST(Tween, EasedValueFollowsTheCurveOverTime) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)));
         TestWorld tw;
         float value = 0;
-        Tweens::To(tw.world(), [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f).SetEase(c.ease);
+        Tweens::To(
+            tw.world(), [&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f)
+            .SetEase(c.ease);
         tw.Step(1, 0.25f);
         EXPECT_NEAR(value, 10 * c.at25, 1e-4);
         tw.Step(1, 0.25f);
@@ -121,11 +123,11 @@ TEST(Tween, RestartLoopsCompleteOnceAfterAllCycles) {
     TestWorld tw;
     Object& o = tw.Create("pulse");
     int completions = 0;
-    Tween t = Tweens::DOLocalMoveX(o.GetTransform(), 1, 0.5f)
-                  .SetEase(Ease::Linear)
-                  .SetLoops(3, LoopType::Restart)
-                  .OnComplete([&] { ++completions; });
-    tw.Step(45);  // 0.75 s: half way through the second cycle
+    Tween t =
+        Tweens::DOLocalMoveX(o.GetTransform(), 1, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnComplete([&] {
+            ++completions;
+        });
+    tw.Step(45); // 0.75 s: half way through the second cycle
     EXPECT_NEAR(o.GetTransform().LocalPosition().x, 0.5f, 1e-3);
     tw.Step(44);
     EXPECT_EQ(completions, 0);
@@ -245,7 +247,9 @@ TEST(Tween, KillAllReachesEveryTweenOfOneTargetOnly) {
     Tween a1 = Tweens::DOMoveX(a.GetTransform(), 1, 1.0f);
     Tween a2 = Tweens::DOScale(a.GetTransform(), 2.0f, 1.0f);
     float volume = 1;
-    Tween a3 = Tweens::To(tw.world(), [&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f).SetTarget(a);
+    Tween a3 = Tweens::To(
+                   tw.world(), [&] { return volume; }, [&](float v) { volume = v; }, 0.0f, 1.0f)
+                   .SetTarget(a);
     Tween b1 = Tweens::DOMoveX(b.GetTransform(), 1, 1.0f);
     tw.Step(10);
     EXPECT_EQ(Tweens::KillAll(a), 3);
@@ -266,7 +270,7 @@ TEST(Tween, RotateTakesTheShortWayUnlessAskedForTurns) {
     Tweens::DOLocalRotate(a.GetTransform(), 10.0f, 1.0f).SetEase(Ease::Linear);
     Tweens::DOLocalRotate(b.GetTransform(), 360.0f, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);
     tw.Step(30);
-    EXPECT_NEAR(a.GetTransform().LocalEuler().z, 360.0f, 1e-2);  // 350 -> 370, not back through 180
+    EXPECT_NEAR(a.GetTransform().LocalEuler().z, 360.0f, 1e-2); // 350 -> 370, not back through 180
     EXPECT_NEAR(b.GetTransform().LocalEuler().z, 180.0f, 1e-2);
 }
 
@@ -328,9 +332,7 @@ TEST(Tween, CompletionCallbackMayStartAnotherTween) {
     TestWorld tw;
     Object& o = tw.Create("chain");
     Tween second;
-    Tweens::DOLocalMoveX(o.GetTransform(), 1, 0.1f).OnComplete([&] {
-        second = Tweens::DOLocalMoveX(o.GetTransform(), 0, 0.1f);
-    });
+    Tweens::DOLocalMoveX(o.GetTransform(), 1, 0.1f).OnComplete([&] { second = Tweens::DOLocalMoveX(o.GetTransform(), 0, 0.1f); });
     tw.Step(7);
     ASSERT_TRUE(second.IsActive());
     tw.Step(7);
@@ -352,7 +354,7 @@ TEST(Tween, FadesSpritesAndAnythingWithAColour) {
     Tweens::DOColor(c, Color::Hex(0x4FA8EE), 1.0f).SetEase(Ease::Linear);
     tw.Step(30);
     EXPECT_NEAR(sprite->color.a, 0.5f, 1e-3);
-    EXPECT_NEAR(sprite->color.r, 1.0f, 1e-6);  // rgb kept
+    EXPECT_NEAR(sprite->color.r, 1.0f, 1e-6); // rgb kept
     EXPECT_NEAR(figure->color.a, 0.6f, 1e-3);
     EXPECT_NEAR(tinted->color.b, (1.0f + 0xEE / 255.0f) / 2, 1e-3);
 

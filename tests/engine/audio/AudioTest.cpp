@@ -82,7 +82,7 @@ struct WavCase {
     const char* name;
     int rate, channels, bits;
     int64_t frames;
-    int64_t sizeField;  // -1: the true size; 0 or 0xFFFFFFFF: left unset by a streaming writer
+    int64_t sizeField; // -1: the true size; 0 or 0xFFFFFFFF: left unset by a streaming writer
 };
 
 class WavLength : public AudioTest, public ::testing::WithParamInterface<WavCase> {};
@@ -150,7 +150,7 @@ struct TimingCase {
     const char* name;
     double clipSeconds;
     float frameSeconds;
-    int playingFrames;  // frames, counting the one Play is called in, in which IsPlaying is true
+    int playingFrames; // frames, counting the one Play is called in, in which IsPlaying is true
 };
 
 class RecordingTiming : public AudioTest, public ::testing::WithParamInterface<TimingCase> {};
@@ -214,7 +214,7 @@ TEST_F(AudioTest, PauseHoldsThePositionAndVolumeChangesAreLogged) {
     for (int i = 0; i < 10; ++i) world.Step(0.1f);
     EXPECT_NEAR(s->Time(), 0.4f, 1e-4f);
     s->UnPause();
-    s->volume = 0.5f;  // a plain field write is followed within the frame
+    s->volume = 0.5f; // a plain field write is followed within the frame
     world.Step(0.1f);
     s->mute = true;
     world.Step(0.1f);

@@ -88,7 +88,7 @@ TEST(Time, FixedStepsFollowScaledTimeAndTheChangeableStep) {
     TestWorld tw;
     Object& o = tw.Create("O");
     Probe* p = o.AddComponent<Probe>();
-    tw.Step(1, 0.0f);  // run Start
+    tw.Step(1, 0.0f); // run Start
     tw.Step(10, 0.02f);
     EXPECT_EQ(p->fixedUpdates, 10);
     tw->SetFixedDeltaTime(0.005f);

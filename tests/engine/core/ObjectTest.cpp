@@ -38,7 +38,7 @@ TEST(World, DelayedDestroyWaitsForScaledTime) {
     TestWorld tw;
     Ref<Object> ro(&tw.Create("Later"));
     tw->Destroy(*ro, 0.5f);
-    tw.Step(20);  // 0.33 s
+    tw.Step(20); // 0.33 s
     EXPECT_TRUE(ro);
     tw->SetTimeScale(0);
     tw.Step(60);
@@ -129,7 +129,8 @@ TEST(Object, AWalkOfLiveComponentsFollowsChangesMadeDuringIt) {
         if (&x == a) b->SetEnabled(false);
         if (&x == c) o.AddComponent<Probe>();
     });
-    EXPECT_EQ(seen, (std::vector<Component*>{a, c})) << "switched off before its turn: skipped; added during the walk: not reached";
+    EXPECT_EQ(seen, (std::vector<Component*>{a, c}))
+        << "switched off before its turn: skipped; added during the walk: not reached";
     seen.clear();
     EXPECT_TRUE(o.ForEachLiveComponent([&](Component& x) { seen.push_back(&x); }, Object::Walk::Attached));
     EXPECT_EQ(seen.size(), 4u) << "contacts reach disabled components too";

@@ -32,7 +32,10 @@ class Probe : public Component {
     void OnDestroy() override { Calls().push_back(label + ".OnDestroy"); }
 
     void Ping() { Calls().push_back(label + ".Ping"); }
-    void Say(std::string s) { lastArg = s; Calls().push_back(label + ".Say(" + s + ")"); }
+    void Say(std::string s) {
+        lastArg = s;
+        Calls().push_back(label + ".Say(" + s + ")");
+    }
     void SetNumber(int n) { number = n; }
 };
 
@@ -41,7 +44,9 @@ struct Phase {
     std::string name;
     float length = 0;
     Ref<Object> marker;
-    static void Reflect(FieldList<Phase>& l) { l.Field("name", &Phase::name).Field("length", &Phase::length).Field("marker", &Phase::marker); }
+    static void Reflect(FieldList<Phase>& l) {
+        l.Field("name", &Phase::name).Field("length", &Phase::length).Field("marker", &Phase::marker);
+    }
 };
 
 enum class Mode { Idle, Swipe, Hold };
@@ -56,7 +61,9 @@ class Holder : public Component {
     std::vector<Phase> phases;
     Mode mode = Mode::Idle;
     Ref<Probe> probe;
-    static void Reflect(TypeBuilder<Holder>& b) { b.Field("phases", &Holder::phases).Field("mode", &Holder::mode).Field("probe", &Holder::probe); }
+    static void Reflect(TypeBuilder<Holder>& b) {
+        b.Field("phases", &Holder::phases).Field("mode", &Holder::mode).Field("probe", &Holder::probe);
+    }
 };
 
 /// Derived from Probe: inherits its fields and operations.

@@ -25,9 +25,7 @@ protected:
         std::filesystem::create_directories(m_dir / "templates" / "UI");
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
-    void Write(const std::string& rel, const json& j) {
-        std::ofstream(m_dir / rel) << j.dump(2);
-    }
+    void Write(const std::string& rel, const json& j) { std::ofstream(m_dir / rel) << j.dump(2); }
     WorldConfig Config() {
         WorldConfig c;
         c.assetsDir = m_dir;
@@ -38,20 +36,34 @@ protected:
 
 json SceneWith(const std::string& rootName, bool persistentProbe = false) {
     (void)persistentProbe;
-    return json{{"objects", json::array({json{{"name", rootName}, {"components", json::array({json{{"type", "Probe"}, {"label", rootName}}})}}})}};
+    return json{{"objects", json::array({json{{"name", rootName},
+                                              {"components", json::array({json{{"type", "Probe"}, {"label", rootName}}})}}})}};
 }
 
 TEST_F(SceneFiles, FieldsReferencesEnumsAndRecordsLoadFromJson) {
     TestWorld tw(Config());
-    json scene = {{"objects", json::array({
-        {{"name", "Bin"}, {"id", "bin"}, {"tag", "LaJiTong"}, {"position", {1, 2, 0}}, {"rotation", 30}, {"scale", 2},
-         {"children", json::array({{{"name", "Pos"}, {"position", {0, 1}}}})}},
-        {{"name", "Controller"},
-         {"components", json::array({
-             {{"type", "Probe"}, {"label", "ctl"}, {"number", 7}, {"target", "Bin/Pos"}, {"targets", {"bin", "Controller"}}},
-             {{"type", "Holder"}, {"mode", "swipe"}, {"probe", {{"ref", "Controller"}, {"index", 0}}},
-              {"phases", json::array({{{"name", "a"}, {"length", 1.5}, {"marker", "bin"}}, {{"name", "b"}}})}},
-             {{"type", "Probe"}, {"enabled", false}, {"label", "off"}}})}}})}};
+    json scene = {
+        {"objects",
+         json::array(
+             {{{"name", "Bin"},
+               {"id", "bin"},
+               {"tag", "LaJiTong"},
+               {"position", {1, 2, 0}},
+               {"rotation", 30},
+               {"scale", 2},
+               {"children", json::array({{{"name", "Pos"}, {"position", {0, 1}}}})}},
+              {{"name", "Controller"},
+               {"components",
+                json::array({{{"type", "Probe"},
+                              {"label", "ctl"},
+                              {"number", 7},
+                              {"target", "Bin/Pos"},
+                              {"targets", {"bin", "Controller"}}},
+                             {{"type", "Holder"},
+                              {"mode", "swipe"},
+                              {"probe", {{"ref", "Controller"}, {"index", 0}}},
+                              {"phases", json::array({{{"name", "a"}, {"length", 1.5}, {"marker", "bin"}}, {{"name", "b"}}})}},
+                             {{"type", "Probe"}, {"enabled", false}, {"label", "off"}}})}}})}};
     ASSERT_TRUE(tw.Load(scene, "Room"));
     EXPECT_EQ(tw->ActiveSceneName(), "Room");
     Object* bin = tw->Find("Bin");
@@ -80,7 +92,10 @@ TEST_F(SceneFiles, FieldsReferencesEnumsAndRecordsLoadFromJson) {
 
 TEST_F(SceneFiles, DerivedTypeInheritsFieldsAndOperations) {
     TestWorld tw(Config());
-    json scene = {{"objects", json::array({{{"name", "S"}, {"components", json::array({{{"type", "SubProbe"}, {"label", "sub"}, {"extra", true}, {"number", 3}}})}}})}};
+    json scene = {
+        {"objects", json::array({{{"name", "S"},
+                                  {"components",
+                                   json::array({{{"type", "SubProbe"}, {"label", "sub"}, {"extra", true}, {"number", 3}}})}}})}};
     ASSERT_TRUE(tw.Load(scene));
     auto* s = tw->Find("S")->GetComponent<SubProbe>();
     ASSERT_NE(s, nullptr);
@@ -92,7 +107,9 @@ TEST_F(SceneFiles, DerivedTypeInheritsFieldsAndOperations) {
 
 TEST_F(SceneFiles, UnknownTypesAndFieldsAreLoggedAndSkipped) {
     TestWorld tw(Config());
-    json scene = {{"objects", json::array({{{"name", "S"}, {"components", json::array({{{"type", "NoSuchType"}}, {{"type", "Probe"}, {"nope", 1}}})}}})}};
+    json scene = {
+        {"objects", json::array({{{"name", "S"},
+                                  {"components", json::array({{{"type", "NoSuchType"}}, {{"type", "Probe"}, {"nope", 1}}})}}})}};
     ASSERT_TRUE(tw.Load(scene));
     EXPECT_EQ(tw->Find("S")->Components().size(), 1u);
     EXPECT_TRUE(Log::Contains("NoSuchType"));
@@ -151,9 +168,11 @@ TEST_F(SceneFiles, ReloadMakesFreshObjects) {
 
 TEST_F(SceneFiles, TemplateInstancesGetTheCloneSuffixAndTheirOwnIds) {
     Write("templates/UI/Button.json",
-          json{{"objects", json::array({{{"name", "Button"}, {"id", "self"},
-                                         {"components", json::array({{{"type", "Probe"}, {"label", "btn"}, {"target", "self/Icon"}}})},
-                                         {"children", json::array({{{"name", "Icon"}}})}}})}});
+          json{{"objects",
+                json::array({{{"name", "Button"},
+                              {"id", "self"},
+                              {"components", json::array({{{"type", "Probe"}, {"label", "btn"}, {"target", "self/Icon"}}})},
+                              {"children", json::array({{{"name", "Icon"}}})}}})}});
     TestWorld tw(Config());
     Object* a = tw->InstantiateTemplate("UI/Button");
     Object* b = tw->InstantiateTemplate("UI/Button");
@@ -165,7 +184,9 @@ TEST_F(SceneFiles, TemplateInstancesGetTheCloneSuffixAndTheirOwnIds) {
     EXPECT_EQ(tw->InstantiateTemplate("UI/Missing"), nullptr);
     EXPECT_TRUE(Log::Contains("template not found: UI/Missing"));
 
-    json scene = {{"objects", json::array({{{"template", "UI/Button"}, {"name", "Pause"}, {"position", {3, 0}},
+    json scene = {{"objects", json::array({{{"template", "UI/Button"},
+                                            {"name", "Pause"},
+                                            {"position", {3, 0}},
                                             {"overrides", json::array({{{"type", "Probe"}, {"fields", {{"number", 5}}}}})}}})}};
     ASSERT_TRUE(tw.Load(scene));
     Object* pause = tw->Find("Pause");

@@ -134,7 +134,7 @@ TEST(Invoke, DelayedAndRepeatingCallsByNameRunOnScaledTime) {
     EXPECT_FALSE(r->IsInvoking("Tick"));
 
     r->InvokeRepeating("Tick", 0.1f, 0.25f);
-    tw.StepSeconds(1.0f);  // at 0.1, 0.35, 0.6, 0.85
+    tw.StepSeconds(1.0f); // at 0.1, 0.35, 0.6, 0.85
     EXPECT_EQ(r->ticks, 5);
     r->CancelInvoke("Tick");
     tw.StepSeconds(1.0f);

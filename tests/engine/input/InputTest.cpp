@@ -56,7 +56,7 @@ TEST(InputSystem, DownAndUpInOneFrameArriveOverTwoFrames) {
 
 struct TapCase {
     const char* name;
-    int framesBetween;  // frames from the first tap's release to the second press
+    int framesBetween; // frames from the first tap's release to the second press
     Vec2 second;
     int tapCount;
 };
@@ -80,10 +80,8 @@ TEST_P(DoubleTap, SecondTapWithinThreeTenthsOfASecondCountsTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DoubleTap,
-                         ::testing::Values(TapCase{"SoonAfter", 1, {200, 200}, 2},
-                                           TapCase{"AtThreeTenths", 3, {205, 195}, 2},
-                                           TapCase{"TooLate", 5, {200, 200}, 1},
-                                           TapCase{"TooFarAway", 1, {300, 200}, 1}),
+                         ::testing::Values(TapCase{"SoonAfter", 1, {200, 200}, 2}, TapCase{"AtThreeTenths", 3, {205, 195}, 2},
+                                           TapCase{"TooLate", 5, {200, 200}, 1}, TapCase{"TooFarAway", 1, {300, 200}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // SDL events through the live pump's handler reach the input system like scripted ones.
@@ -125,7 +123,7 @@ TEST_F(LiveInputTest, FingersGetTheirOwnIdsAndTouchMiceAreIgnored) {
     e.tfinger.x = 0.25f;
     e.tfinger.y = 0.5f;
     live.Handle(e, world, input, {1280, 720});
-    SDL_Event m{};  // SDL's copy of the same touch as a mouse press
+    SDL_Event m{}; // SDL's copy of the same touch as a mouse press
     m.type = SDL_MOUSEBUTTONDOWN;
     m.button.which = SDL_TOUCH_MOUSEID;
     m.button.button = SDL_BUTTON_LEFT;

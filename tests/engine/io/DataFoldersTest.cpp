@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/io/Resources.h"
 #include "TempFolder.h"
+#include "engine/io/Resources.h"
 
 namespace eng {
 namespace {
@@ -40,8 +40,8 @@ TEST(DataFolders, UserDataFollowsXdgThenHomeThenOverride) {
         EXPECT_EQ(DataFolders::UserData(), temp / "xdg/little-helpers");
         EXPECT_TRUE(fs::is_directory(temp / "xdg/little-helpers"));
     }
-    for (std::optional<std::string> xdg : {std::optional<std::string>(), std::optional<std::string>(""),
-                                           std::optional<std::string>("relative/data")}) {
+    for (std::optional<std::string> xdg :
+         {std::optional<std::string>(), std::optional<std::string>(""), std::optional<std::string>("relative/data")}) {
         ScopedEnv env("XDG_DATA_HOME", xdg);
         EXPECT_EQ(DataFolders::UserData(), temp / "home/.local/share/little-helpers");
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

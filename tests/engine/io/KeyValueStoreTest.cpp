@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {
@@ -25,8 +25,7 @@ std::vector<fs::path> SetAsideFiles(const fs::path& file) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(file.parent_path())) {
         std::string name = entry.path().filename().string();
-        if (name.starts_with(file.filename().string() + ".damaged-") && !name.ends_with("-wal"))
-            found.push_back(entry.path());
+        if (name.starts_with(file.filename().string() + ".damaged-") && !name.ends_with("-wal")) found.push_back(entry.path());
     }
     return found;
 }
@@ -68,9 +67,14 @@ TEST(KeyValueStore, ReadingAsAnotherType) {
         {"string as float", [](auto& s) { s.SetString("k", "7"); }, [](const auto& s) { return s.GetFloat("k", -1) == -1; }},
         {"int as string", [](auto& s) { s.SetInt("k", 7); }, [](const auto& s) { return s.GetString("k", "d") == "d"; }},
         {"float as string", [](auto& s) { s.SetFloat("k", 7); }, [](const auto& s) { return s.GetString("k", "d") == "d"; }},
-        {"int replaced by string", [](auto& s) { s.SetInt("k", 7); s.SetString("k", "s"); },
+        {"int replaced by string",
+         [](auto& s) {
+             s.SetInt("k", 7);
+             s.SetString("k", "s");
+         },
          [](const auto& s) { return s.GetInt("k", -1) == -1 && s.GetString("k") == "s"; }},
-        {"whole float stays float", [](auto& s) { s.SetFloat("k", 2.0f); }, [](const auto& s) { return s.GetFloat("k") == 2.0f; }},
+        {"whole float stays float", [](auto& s) { s.SetFloat("k", 2.0f); },
+         [](const auto& s) { return s.GetFloat("k") == 2.0f; }},
     };
     TempFolder temp;
     for (const auto& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Log.h"
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 
 namespace eng {
 namespace {

@@ -50,7 +50,7 @@ struct Paths {
         } else if (path == "/redirect-ftp") {
             e.Answer(302, "", "Location: ftp://127.0.0.1:" + std::to_string(port) + "/x\r\n");
         } else if (path == "/silent") {
-            e.ReadUntilClosed();  // until the client gives up and closes
+            e.ReadUntilClosed(); // until the client gives up and closes
         } else {
             e.Answer(404, "no such path");
         }
@@ -98,16 +98,11 @@ TEST(WebClient, FetchesFromALoopbackServer) {
         const char* error; // a part of the error text, when not ok
     };
     const Case cases[] = {
-        {"/ok", true, 200, 19, "hello from loopback", ""},
-        {"/empty", true, 200, 0, "", ""},
-        {"/error", false, 500, 12, "server broke", "500"},
-        {"/missing", false, 404, 12, "no such path", "404"},
-        {"/exact", true, 200, kMiB, nullptr, ""},
-        {"/big-length", false, 200, 0, "", "larger than"},
-        {"/big-stream", false, 200, 0, "", "larger than"},
-        {"/redirect-ok", true, 200, 19, "hello from loopback", ""},
-        {"/redirect-file", false, 302, 0, "", "disabled"},
-        {"/redirect-ftp", false, 302, 0, "", "disabled"},
+        {"/ok", true, 200, 19, "hello from loopback", ""}, {"/empty", true, 200, 0, "", ""},
+        {"/error", false, 500, 12, "server broke", "500"}, {"/missing", false, 404, 12, "no such path", "404"},
+        {"/exact", true, 200, kMiB, nullptr, ""},          {"/big-length", false, 200, 0, "", "larger than"},
+        {"/big-stream", false, 200, 0, "", "larger than"}, {"/redirect-ok", true, 200, 19, "hello from loopback", ""},
+        {"/redirect-file", false, 302, 0, "", "disabled"}, {"/redirect-ftp", false, 302, 0, "", "disabled"},
     };
     PathServer server;
     WebClient client;
@@ -135,9 +130,13 @@ TEST(WebClient, RefusesOtherSchemesWithoutConnecting) {
     PathServer server;
     std::string port = std::to_string(server.Port());
     WebClient client;
-    const std::string urls[] = {"file:///etc/passwd", "ftp://127.0.0.1:" + port + "/x", "dict://127.0.0.1:" + port + "/d",
-                            "gopher://127.0.0.1:" + port + "/", "telnet://127.0.0.1:" + port,
-                            "ws://127.0.0.1:" + port + "/", "FILE:///etc/passwd"};
+    const std::string urls[] = {"file:///etc/passwd",
+                                "ftp://127.0.0.1:" + port + "/x",
+                                "dict://127.0.0.1:" + port + "/d",
+                                "gopher://127.0.0.1:" + port + "/",
+                                "telnet://127.0.0.1:" + port,
+                                "ws://127.0.0.1:" + port + "/",
+                                "FILE:///etc/passwd"};
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
         WebResponse r = Fetch(client, url);

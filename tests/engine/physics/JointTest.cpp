@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
+#include "PhysicsStep.h"
 #include "PhysicsTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
-
 
 float Distance(Object& a, Vec2 b) { return Vec2::Distance(a.GetTransform().Position().XY(), b); }
 
 struct AnchorCase {
     const char* name;
-    bool toBody;  // a static body, or the world
+    bool toBody; // a static body, or the world
 };
 
 void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
@@ -36,8 +35,8 @@ TEST_P(DistanceJoint, KeepsItsDistanceWhileTheBobSwings) {
         EXPECT_NEAR(Distance(bob, {0, 5}), 2.0f, 0.02f) << "frame " << i;
         lowest = std::min(lowest, bob.GetTransform().Position().y);
     }
-    EXPECT_NEAR(joint->distance, 2.0f, 1e-4f);  // worked out from the anchors
-    EXPECT_LT(lowest, 3.1f);                    // it did swing down
+    EXPECT_NEAR(joint->distance, 2.0f, 1e-4f); // worked out from the anchors
+    EXPECT_LT(lowest, 3.1f);                   // it did swing down
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, DistanceJoint, ::testing::Values(AnchorCase{"ToBody", true}, AnchorCase{"ToWorld", false}),
@@ -82,7 +81,7 @@ TEST(DistanceJoint2DTest, ChainOfJointsMadeAtRunTimeHangsTogether) {
         EXPECT_NEAR(Distance(*l, prev), 0.5f, 0.03f) << l->Name();
         prev = l->GetTransform().Position().XY();
     }
-    EXPECT_LT(links.back()->GetTransform().Position().y, 3.0f);  // hanging down
+    EXPECT_LT(links.back()->GetTransform().Position().y, 3.0f); // hanging down
 }
 
 TEST(HingeJoint2DTest, SeesawTiltsWithinItsLimits) {
@@ -94,7 +93,7 @@ TEST(HingeJoint2DTest, SeesawTiltsWithinItsLimits) {
     Object& weight = MakeBox(world, "Weight", {1.5f, 3}, {0.5f, 0.5f}, Body::Dynamic);
     weight.GetComponent<Rigidbody2D>()->mass = 5;
     for (int i = 0; i < 150; ++i) world.Step(kFrame);
-    EXPECT_NEAR(plank.GetTransform().Position().x, 0.0f, 0.01f);  // stays on its pivot
+    EXPECT_NEAR(plank.GetTransform().Position().x, 0.0f, 0.01f); // stays on its pivot
     EXPECT_NEAR(plank.GetTransform().Position().y, 2.0f, 0.01f);
     // The weight on the right tips it clockwise, onto the limit (Box2D lets a loaded limit give a little).
     EXPECT_NEAR(hinge->JointAngle(), -20.0f, 1.0f);

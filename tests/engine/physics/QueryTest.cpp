@@ -26,10 +26,14 @@ TEST(Query, RayWithZeroDirectionReportsTheColliderUnderThePointAndHonoursTheMask
     struct Case {
         Vec2 at;
         uint32_t mask;
-        const char* expect;  // nullptr: no hit
+        const char* expect; // nullptr: no hit
     } cases[] = {
-        {{0, 0}, Physics2D::kAllLayers, "Near"}, {{0.4f, -0.4f}, Bit(0), "Near"}, {{0, 0}, Bit(8), nullptr},
-        {{5, 0}, Bit(8), "Far"},                 {{5, 0}, Bit(0), nullptr},        {{2.5f, 0}, Physics2D::kAllLayers, nullptr},
+        {{0, 0}, Physics2D::kAllLayers, "Near"},
+        {{0.4f, -0.4f}, Bit(0), "Near"},
+        {{0, 0}, Bit(8), nullptr},
+        {{5, 0}, Bit(8), "Far"},
+        {{5, 0}, Bit(0), nullptr},
+        {{2.5f, 0}, Physics2D::kAllLayers, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y) + " mask " + std::to_string(c.mask));
@@ -54,7 +58,7 @@ TEST(Query, PointQueriesListTopmostFirst) {
     front.GetTransform().SetPosition({0, 0, -1});
     EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.1f, 0})), (std::vector<std::string>{"Front", "Later", "Back"}));
     EXPECT_EQ(Physics2D::Raycast({0.1f, 0}, {0, 0}).collider.Get(), front.GetComponent<Collider2D>());
-    front.GetTransform().SetPosition({0, 0, 9});  // queries see what code just did
+    front.GetTransform().SetPosition({0, 0, 9}); // queries see what code just did
     EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.1f, 0})), (std::vector<std::string>{"Later", "Back", "Front"}));
 }
 
@@ -86,9 +90,9 @@ TEST(Query, RayReportsPointNormalDistanceAndFraction) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].collider->GetObject().Name(), "Beyond");
     EXPECT_NEAR(all[1].distance, 7.5f, 1e-4f);
-    EXPECT_FALSE(Physics2D::Raycast({-5, 0.2f}, {1, 0}, 4));       // too short
-    EXPECT_FALSE(Physics2D::Raycast({-5, 0.2f}, {-1, 0}));         // the wrong way
-    RaycastHit2D inside = Physics2D::Raycast({0, 0}, {1, 0});      // starts inside
+    EXPECT_FALSE(Physics2D::Raycast({-5, 0.2f}, {1, 0}, 4));  // too short
+    EXPECT_FALSE(Physics2D::Raycast({-5, 0.2f}, {-1, 0}));    // the wrong way
+    RaycastHit2D inside = Physics2D::Raycast({0, 0}, {1, 0}); // starts inside
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside.collider->GetObject().Name(), "Wall");
     EXPECT_EQ(inside.distance, 0.0f);
@@ -149,7 +153,7 @@ TEST(Query, CircleCastSweepsToTheFirstSurface) {
     RaycastHit2D hit = Physics2D::CircleCast({1, 5}, 0.5f, {0, -1}, 20);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.collider->GetObject().Name(), "Floor");
-    EXPECT_NEAR(hit.distance, 4.0f, 0.03f);  // the circle's bottom meets the floor top at 0.5
+    EXPECT_NEAR(hit.distance, 4.0f, 0.03f); // the circle's bottom meets the floor top at 0.5
     EXPECT_NEAR(hit.centroid.y, 1.0f, 0.03f);
     EXPECT_NEAR(hit.point.y, 0.5f, 0.03f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "PhysicsStep.h"
 #include "PhysicsTestKit.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
-
 
 void StepFrames(World& world, int frames) {
     for (int i = 0; i < frames; ++i) world.Step(kFrame);
@@ -24,13 +23,13 @@ TEST(Rigidbody, DroppedBoxComesToRestOnStaticFloorAndItsObjectFollows) {
     Transform& t = box.GetTransform();
     t.SetPosition({0.3f, 3, 7});
     StepFrames(world, 20);
-    EXPECT_LT(t.Position().y, 2.9f);  // falling, and the object moves with the body
+    EXPECT_LT(t.Position().y, 2.9f); // falling, and the object moves with the body
     EXPECT_GT(t.Position().y, 1.2f);
     StepFrames(world, 130);
     auto* rb = box.GetComponent<Rigidbody2D>();
-    EXPECT_NEAR(t.Position().y, 1.0f, 0.02f);  // floor top at 0.5 plus half the box
+    EXPECT_NEAR(t.Position().y, 1.0f, 0.02f); // floor top at 0.5 plus half the box
     EXPECT_NEAR(t.Position().x, 0.3f, 1e-3f);
-    EXPECT_FLOAT_EQ(t.Position().z, 7.0f);    // depth is the object's, not the body's
+    EXPECT_FLOAT_EQ(t.Position().z, 7.0f); // depth is the object's, not the body's
     EXPECT_NEAR(DeltaAngle(0, t.RotationZ()), 0.0f, 0.1f);
     EXPECT_NEAR(rb->Velocity().y, 0.0f, 1e-3f);
     EXPECT_TRUE(rb->IsSleeping());
@@ -48,7 +47,7 @@ class FixedStep : public ::testing::TestWithParam<StepCase> {};
 TEST_P(FixedStep, DecidesStepsPerFrameAndKeepsTheMotion) {
     World world;
     Object& ball = MakeCircle(world, "Ball", {0, 10}, 0.5f, Body::Dynamic);
-    world.Step(kFrame);  // settle the accumulator at the default step
+    world.Step(kFrame); // settle the accumulator at the default step
     world.SetFixedDeltaTime(GetParam().fixedStep);
     auto& physics = PhysicsSystem::Of(world);
     const int64_t before = physics.StepCount();
@@ -108,7 +107,7 @@ TEST(Rigidbody, AddingAndRemovingABodyMovesItsCollidersBetweenStaticAndTheBody) 
     World world;
     Object& crate = MakeBox(world, "Crate", {0, 5}, {1, 1});
     StepFrames(world, 10);
-    EXPECT_NEAR(crate.GetTransform().Position().y, 5.0f, 1e-6f);  // static: stays
+    EXPECT_NEAR(crate.GetTransform().Position().y, 5.0f, 1e-6f); // static: stays
     auto* rb = crate.AddComponent<Rigidbody2D>();
     EXPECT_EQ(crate.GetComponent<Collider2D>()->AttachedRigidbody(), rb);
     StepFrames(world, 10);
@@ -151,7 +150,7 @@ TEST(Rigidbody, KinematicMovePositionArrivesAfterOneStepAndPushesWhatIsInTheWay)
         EXPECT_NEAR(paddle.GetTransform().Position().x, 0.5f * i, 1e-5f);
         EXPECT_NEAR(paddle.GetTransform().Position().y, 0.1f * i, 1e-5f);
         EXPECT_NEAR(paddle.GetTransform().RotationZ(), 2.0f * i, 1e-3f);
-        EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-6f);  // only that step was moved
+        EXPECT_NEAR(rb->Velocity().x, 0.0f, 1e-6f); // only that step was moved
     }
     world.Step(kFrame);
     EXPECT_NEAR(paddle.GetTransform().Position().x, 1.5f, 1e-5f);
@@ -178,7 +177,7 @@ TEST_P(Force, ActsAsItsMode) {
     rb->mass = 2;
     rb->AddForce({10, 0}, GetParam().mode);
     EXPECT_NEAR(rb->Velocity().x, GetParam().velocityAtOnce, 1e-5f);
-    StepFrames(world, 5);  // a force acts for the next step only
+    StepFrames(world, 5); // a force acts for the next step only
     EXPECT_NEAR(rb->Velocity().x, GetParam().velocityAfterSteps, 1e-5f);
     EXPECT_NEAR(rb->Mass(), 2.0f, 1e-6f);
 }
@@ -197,7 +196,7 @@ TEST(Rigidbody, TorqueAndAutoMassFollowTheColliders) {
     disc.GetComponent<Collider2D>()->density = 2;
     world.Step(kFrame);
     EXPECT_NEAR(rb->Mass(), 2 * kPi, 1e-3f);
-    rb->AddTorque(kPi, ForceMode2D::Impulse);  // I = m r^2 / 2 = pi: one radian per second
+    rb->AddTorque(kPi, ForceMode2D::Impulse); // I = m r^2 / 2 = pi: one radian per second
     EXPECT_NEAR(rb->AngularVelocity(), kRad2Deg, 1e-2f);
 }
 
@@ -209,7 +208,7 @@ TEST(Rigidbody, ObjectScaleScalesTheShapes) {
     Bounds2D b = box.GetComponent<Collider2D>()->Bounds();
     EXPECT_NEAR(b.Size().x, 2.0f, 1e-4f);
     EXPECT_NEAR(b.Size().y, 6.0f, 1e-4f);
-    EXPECT_NEAR(b.Center().x, 1.0f, 1e-4f);  // the offset is scaled with the shape
+    EXPECT_NEAR(b.Center().x, 1.0f, 1e-4f); // the offset is scaled with the shape
     Object& ring = MakeCircle(world, "Ring", {10, 0}, 0.5f);
     ring.GetTransform().SetLocalScale({3, 1, 1});
     b = ring.GetComponent<Collider2D>()->Bounds();
@@ -223,10 +222,10 @@ TEST(Rigidbody, ConcaveAndManySidedPolygonsAreSplitIntoConvexPieces) {
     World world;
     Object& ell = world.CreateObject("Ell");
     auto* poly = ell.AddComponent<PolygonCollider2D>();
-    poly->points = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}};  // an L
+    poly->points = {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}; // an L
     EXPECT_TRUE(poly->OverlapPoint({2.5f, 0.5f}));
     EXPECT_TRUE(poly->OverlapPoint({0.5f, 2.5f}));
-    EXPECT_FALSE(poly->OverlapPoint({2, 2}));  // the notch
+    EXPECT_FALSE(poly->OverlapPoint({2, 2})); // the notch
     Object& round = world.CreateObject("Round");
     round.GetTransform().SetPosition({10, 0, 0});
     auto* many = round.AddComponent<PolygonCollider2D>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PhysicsStep.h"
 #include "PhysicsTestKit.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -14,11 +15,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
-
 
 const char* kScene = R"({
   "objects": [
@@ -87,9 +86,10 @@ TEST(PhysicsScene, PersistentBodyCarriesOnInTheNextScene) {
     const float y = ball.GetTransform().Position().y;
     const float vy = ball.GetComponent<Rigidbody2D>()->Velocity().y;
     ASSERT_LT(vy, -0.5f);
-    nlohmann::json next = {{"objects", nlohmann::json::array({{{"name", "NewFloor"},
-                                                              {"position", {0, 0}},
-                                                              {"components", {{{"type", "BoxCollider2D"}, {"size", {10, 1}}}}}}})}};
+    nlohmann::json next = {
+        {"objects",
+         nlohmann::json::array(
+             {{{"name", "NewFloor"}, {"position", {0, 0}}, {"components", {{{"type", "BoxCollider2D"}, {"size", {10, 1}}}}}}})}};
     ASSERT_TRUE(world.LoadSceneFromJson(next, "Next"));
     EXPECT_EQ(world.Find("OldFloor"), nullptr);
     // It is rebuilt where it was, keeps its speed and falls past the old floor's place.
@@ -143,7 +143,7 @@ TEST(PhysicsScene, ProjectFileSetsTheLayerCollisionMatrix) {
         world.Step(kFrame);
         EXPECT_EQ(LogOf(spot).events, std::vector<std::string>{"enter:Tool"});
     }
-    World restore;  // puts the project's own layer names back for later tests
+    World restore; // puts the project's own layer names back for later tests
 }
 
 } // namespace

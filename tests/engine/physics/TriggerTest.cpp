@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "PhysicsStep.h"
 #include "PhysicsTestKit.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "PhysicsStep.h"
 
 namespace eng::test {
 namespace {
@@ -97,7 +97,7 @@ TEST_P(OverlapEnds, PartnerGetsExitAtOnce) {
     ASSERT_EQ(LogOf(spot).Take(), Events{"enter:Tool"});
     ASSERT_EQ(LogOf(tool).Take(), Events{"enter:Spot"});
     c.leave(world, tool, spot);
-    world.Step(kFrame);  // carries out destroys at its end
+    world.Step(kFrame); // carries out destroys at its end
     world.Step(kFrame);
     if (Object* s = world.FindIncludingInactive("Spot")) {
         EXPECT_EQ(LogOf(*s).events, c.spotHears);
@@ -109,16 +109,18 @@ TEST_P(OverlapEnds, PartnerGetsExitAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OverlapEnds,
-    ::testing::Values(
-        Leaving{"ToolDeactivated", [](World&, Object& t, Object&) { t.SetActive(false); }, {"exit:Tool"}, {}},
-        Leaving{"SpotDeactivated", [](World&, Object&, Object& s) { s.SetActive(false); }, {}, {"exit:Spot"}},
-        Leaving{"ToolColliderDisabled",
-                [](World&, Object& t, Object&) { t.GetComponent<Collider2D>()->SetEnabled(false); },
-                {"exit:Tool"}, {"exit:Spot"}},
-        Leaving{"ToolBodyRemoved", [](World& w, Object& t, Object&) { w.Destroy(*t.GetComponent<Rigidbody2D>()); },
-                {"exit:Tool"}, {"exit:Spot"}},
-        Leaving{"ToolDestroyed", [](World& w, Object& t, Object&) { w.Destroy(t); }, {"exit:Tool"}, {}},
-        Leaving{"SpotDestroyed", [](World& w, Object&, Object& s) { w.Destroy(s); }, {}, {"exit:Spot"}}),
+    ::testing::Values(Leaving{"ToolDeactivated", [](World&, Object& t, Object&) { t.SetActive(false); }, {"exit:Tool"}, {}},
+                      Leaving{"SpotDeactivated", [](World&, Object&, Object& s) { s.SetActive(false); }, {}, {"exit:Spot"}},
+                      Leaving{"ToolColliderDisabled",
+                              [](World&, Object& t, Object&) { t.GetComponent<Collider2D>()->SetEnabled(false); },
+                              {"exit:Tool"},
+                              {"exit:Spot"}},
+                      Leaving{"ToolBodyRemoved",
+                              [](World& w, Object& t, Object&) { w.Destroy(*t.GetComponent<Rigidbody2D>()); },
+                              {"exit:Tool"},
+                              {"exit:Spot"}},
+                      Leaving{"ToolDestroyed", [](World& w, Object& t, Object&) { w.Destroy(t); }, {"exit:Tool"}, {}},
+                      Leaving{"SpotDestroyed", [](World& w, Object&, Object& s) { w.Destroy(s); }, {}, {"exit:Spot"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trigger, ExitOnDeactivationReachesPartnerBeforeSetActiveReturns) {
@@ -204,9 +206,9 @@ TEST(Trigger, CollisionEnterReportsBothSidesWithContactFacingEachReceiver) {
     EXPECT_EQ(LogOf(floor).events, Events{"hit:Box"});
     const Collision2D& seenByBox = LogOf(box).lastCollision;
     ASSERT_FALSE(seenByBox.contacts.empty());
-    EXPECT_NEAR(seenByBox.contacts[0].normal.y, 1.0f, 1e-4f);  // from the floor towards the box
+    EXPECT_NEAR(seenByBox.contacts[0].normal.y, 1.0f, 1e-4f); // from the floor towards the box
     EXPECT_NEAR(seenByBox.contacts[0].point.y, 0.5f, 0.05f);
-    EXPECT_GT(seenByBox.relativeVelocity.y, 5.0f);  // the floor rushes up at the falling box
+    EXPECT_GT(seenByBox.relativeVelocity.y, 5.0f); // the floor rushes up at the falling box
     EXPECT_EQ(seenByBox.rigidbody, nullptr);
     EXPECT_EQ(seenByBox.otherRigidbody, box.GetComponent<Rigidbody2D>());
     const Collision2D& seenByFloor = LogOf(floor).lastCollision;
@@ -274,7 +276,7 @@ TEST(Trigger, CallbacksMayDeactivateDestroyOrSwitchTheScene) {
     auto events = LogOf(spot).Take();
     std::sort(events.begin(), events.end());
     EXPECT_EQ(events, (Events{"enter:Other", "enter:Tool", "exit:Other", "exit:Tool"}));
-    EXPECT_EQ(LogOf(tool).events, Events{});  // it was switched off before its turn
+    EXPECT_EQ(LogOf(tool).events, Events{}); // it was switched off before its turn
     EXPECT_EQ(world.Find("Other"), nullptr);
 
     MakeCircle(world, "Third", {0, 0}, 0.25f, Body::Kinematic);

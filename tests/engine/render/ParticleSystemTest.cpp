@@ -35,18 +35,18 @@ TEST_P(ParticleEmission, EmitsTheRateAndTheBurstsOfEachCycle) {
     EXPECT_EQ(ps->ParticleCount(), c.emitted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParticleEmission,
-    ::testing::Values(
-        // 10 per second for a 1 s cycle, run for 2 s: the cycle ends at 1 s and emission with it.
-        EmissionCase{"RateOverOneCycle", 10, {}, 1, false, 20, 0.1f, 10},
-        EmissionCase{"RateKeepsGoingWhenLooping", 10, {}, 1, true, 20, 0.1f, 20},
-        EmissionCase{"RateAtSixtyFramesASecond", 30, {}, 5, true, 60, 1.0f / 60, 30},
-        // Bursts at 0 and 0.5 of each 1 s cycle, for 2.5 s: cycles at 0, 1 and 2 (2.5 not reached).
-        EmissionCase{"BurstsRepeatEachCycle", 0, {{0, 5}, {0.5f, 3}}, 1, true, 20, 0.125f, 5 + 3 + 5 + 3 + 5},
-        EmissionCase{"BurstsOnceWithoutLooping", 0, {{0, 5}, {0.5f, 3}}, 1, false, 20, 0.125f, 8},
-        EmissionCase{"RateAndBurstTogether", 4, {{0.25f, 6}}, 1, false, 8, 0.125f, 4 + 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParticleEmission,
+                         ::testing::Values(
+                             // 10 per second for a 1 s cycle, run for 2 s: the cycle ends at 1 s and emission with it.
+                             EmissionCase{"RateOverOneCycle", 10, {}, 1, false, 20, 0.1f, 10},
+                             EmissionCase{"RateKeepsGoingWhenLooping", 10, {}, 1, true, 20, 0.1f, 20},
+                             EmissionCase{"RateAtSixtyFramesASecond", 30, {}, 5, true, 60, 1.0f / 60, 30},
+                             // Bursts at 0 and 0.5 of each 1 s cycle, for 2.5 s: cycles at 0, 1 and 2 (2.5 not reached).
+                             EmissionCase{
+                                 "BurstsRepeatEachCycle", 0, {{0, 5}, {0.5f, 3}}, 1, true, 20, 0.125f, 5 + 3 + 5 + 3 + 5},
+                             EmissionCase{"BurstsOnceWithoutLooping", 0, {{0, 5}, {0.5f, 3}}, 1, false, 20, 0.125f, 8},
+                             EmissionCase{"RateAndBurstTogether", 4, {{0.25f, 6}}, 1, false, 8, 0.125f, 4 + 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParticleSystem, PoolCapsParticlesAndSteadyPlayKeepsItsCapacity) {
     World world(WorldConfig{.seed = 3});
@@ -94,7 +94,7 @@ TEST(ParticleSystem, NonLoopingSystemStopsPlayingWhenItsLastParticleDies) {
     ps->bursts = {{0, 3}};
     ps->lifetime = {1, 1};
     world.Step(0.25f);
-    world.Step(0.25f);  // the cycle is over, the particles are not
+    world.Step(0.25f); // the cycle is over, the particles are not
     EXPECT_TRUE(ps->IsPlaying());
     for (int i = 0; i < 3; ++i) world.Step(0.25f);
     EXPECT_EQ(ps->ParticleCount(), 0);

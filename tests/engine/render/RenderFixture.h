@@ -37,14 +37,13 @@ protected:
     }
 
     /// An SVG of w x h pixels: a left half of colour left and a right half of colour right.
-    std::filesystem::path Svg(const std::string& name, int w, int h, const std::string& left,
-                              const std::string& right = {}) {
+    std::filesystem::path Svg(const std::string& name, int w, int h, const std::string& left, const std::string& right = {}) {
         const std::string r = right.empty() ? left : right;
         auto file = m_dir / (name + ".svg");
-        std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h
-                            << "' viewBox='0 0 " << w << ' ' << h << "'><rect x='0' y='0' width='" << w / 2.0
-                            << "' height='" << h << "' fill='" << left << "'/><rect x='" << w / 2.0 << "' y='0' width='"
-                            << w / 2.0 << "' height='" << h << "' fill='" << r << "'/></svg>";
+        std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "' viewBox='0 0 "
+                            << w << ' ' << h << "'><rect x='0' y='0' width='" << w / 2.0 << "' height='" << h << "' fill='"
+                            << left << "'/><rect x='" << w / 2.0 << "' y='0' width='" << w / 2.0 << "' height='" << h
+                            << "' fill='" << r << "'/></svg>";
         return file;
     }
 

@@ -50,8 +50,8 @@ TEST_F(SpriteRendererTest, DrawnSizeFollowsPixelsPerUnitAndScaleWithoutReRasteri
     EXPECT_EQ(render->Textures().Rasterisations(), 1u);
 
     sr->GetTransform().SetLocalScale({3, 3, 1});
-    render->DrawFrame(*world);  // the first frame at a new size may come from a nearby raster
-    render->DrawFrame(*world);  // a size held for a frame is rasterised exactly
+    render->DrawFrame(*world); // the first frame at a new size may come from a nearby raster
+    render->DrawFrame(*world); // a size held for a frame is rasterised exactly
     EXPECT_NEAR(RunAcrossCentre('r'), 200, 1);
     const Texture* exact = render->Textures().Get(Sprite::FromFile(m_dir / "square.svg")->File(), 200, 200);
     EXPECT_EQ(render->Textures().Rasterisations(), 3u) << "ladder raster, then the exact one";
@@ -66,7 +66,7 @@ TEST_F(SpriteRendererTest, RotationIsCounterClockwiseAndFlipMirrors) {
     EXPECT_EQ(ColourAt(centre + Vec2{-30, 0}), 'r');
     EXPECT_EQ(ColourAt(centre + Vec2{30, 0}), 'b');
 
-    sr->GetTransform().SetLocalEuler({0, 0, 90});  // the right half turns to the top
+    sr->GetTransform().SetLocalEuler({0, 0, 90}); // the right half turns to the top
     render->DrawFrame(*world);
     EXPECT_EQ(ColourAt(centre + Vec2{0, 30}), 'b');
     EXPECT_EQ(ColourAt(centre + Vec2{0, -30}), 'r');
@@ -78,7 +78,7 @@ TEST_F(SpriteRendererTest, RotationIsCounterClockwiseAndFlipMirrors) {
     EXPECT_EQ(ColourAt(centre + Vec2{30, 0}), 'r');
 
     sr->flipX = false;
-    sr->GetTransform().SetLocalScale({-1, 1, 1});  // a negative scale mirrors too
+    sr->GetTransform().SetLocalScale({-1, 1, 1}); // a negative scale mirrors too
     render->DrawFrame(*world);
     EXPECT_EQ(ColourAt(centre + Vec2{-30, 0}), 'b');
 }
@@ -105,10 +105,10 @@ TEST_F(SpriteRendererTest, TurnedSpriteHeldStillIsDrawnFromACopyThatLooksTheSame
         s.redCentre = s.redCentre / static_cast<float>(std::max(1, s.red));
         return s;
     };
-    render->DrawFrame(*world);  // turned directly
+    render->DrawFrame(*world); // turned directly
     const Shape direct = measure();
-    render->DrawFrame(*world);  // the copy is made
-    render->DrawFrame(*world);  // and used
+    render->DrawFrame(*world); // the copy is made
+    render->DrawFrame(*world); // and used
     const Shape cached = measure();
     EXPECT_GT(direct.red, 1500);
     EXPECT_NEAR(cached.red, direct.red, direct.red * 0.05);
@@ -121,7 +121,7 @@ TEST_F(SpriteRendererTest, TurnedSpriteHeldStillIsDrawnFromACopyThatLooksTheSame
 TEST_F(SpriteRendererTest, TintAndPivotMoveAndColourThePicture) {
     auto* sr = Add("White", Svg("white", 100, 100, "#FFFFFF"));
     sr->color = Color::Hex(0x00FF00);
-    sr->pivot = {0, 0};  // the picture now extends right and up from the object
+    sr->pivot = {0, 0}; // the picture now extends right and up from the object
     render->DrawFrame(*world);
     EXPECT_EQ(ColourAt({640 + 30, 360 + 30}), 'g');
     EXPECT_EQ(ColourAt({640 - 30, 360 - 30}), 'k');
@@ -133,9 +133,9 @@ TEST_F(SpriteRendererTest, TintAndPivotMoveAndColourThePicture) {
 TEST_F(SpriteRendererTest, OpaquePicturesCoverWhatIsUnderAndTheRestStillBlends) {
     struct Case {
         const char* name;
-        const char* right;  // colour of the picture's right half
-        float alpha;        // the tint's alpha
-        char expect;        // at the right half's centre: 'r' red, 'b' the blue beneath, 'm' a mix
+        const char* right; // colour of the picture's right half
+        float alpha;       // the tint's alpha
+        char expect;       // at the right half's centre: 'r' red, 'b' the blue beneath, 'm' a mix
     };
     const Case cases[] = {
         {"opaque", "#FF0000", 1.0f, 'r'},
@@ -148,7 +148,7 @@ TEST_F(SpriteRendererTest, OpaquePicturesCoverWhatIsUnderAndTheRestStillBlends) 
         render = &world->InstallSys(std::make_unique<RenderSystem>(RenderConfig{}));
         Add("Blue", Svg("blue", 600, 300, "#0000FF"), {0, 0, 0})->sortingOrder = 0;
         const auto file = Svg(std::string("picture-") + c.right + std::to_string(c.alpha), 120, 120, "#FF0000", c.right);
-        Add("Untinted", file, {-4, 0, 0})->sortingOrder = 1;  // the same texture, copied first
+        Add("Untinted", file, {-4, 0, 0})->sortingOrder = 1; // the same texture, copied first
         SpriteRenderer* sr = Add("Picture", file, {0, 0, 0});
         sr->sortingOrder = 2;
         sr->color.a = c.alpha;
@@ -171,7 +171,7 @@ struct SortCase {
     float zA;
     int layerB, orderB;
     float zB;
-    char top;  // 'r' for A (made first, red), 'b' for B (blue)
+    char top; // 'r' for A (made first, red), 'b' for B (blue)
 };
 
 class SortingOrder : public SpriteRendererTest, public ::testing::WithParamInterface<SortCase> {};
@@ -188,15 +188,13 @@ TEST_P(SortingOrder, DecidesWhichOverlappingSpriteIsOnTop) {
     EXPECT_EQ(ColourAt({640, 360}), c.top);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SortingOrder,
-                         ::testing::Values(SortCase{"LaterCreatedOnTop", 0, 0, 0, 0, 0, 0, 'b'},
-                                           SortCase{"HigherOrderOnTop", 0, 1, 0, 0, 0, 0, 'r'},
-                                           SortCase{"LowerOrderBelow", 0, 0, 0, 0, -1, 0, 'r'},
-                                           SortCase{"LayerBeatsOrder", 1, 0, 0, 0, 5, 0, 'r'},
-                                           SortCase{"NearerZOnTop", 0, 0, -1, 0, 0, 0, 'r'},
-                                           SortCase{"FurtherZBelow", 0, 0, 0, 0, 0, 2, 'r'},
-                                           SortCase{"OrderBeatsZ", 0, 0, -5, 0, 1, 5, 'b'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortingOrder,
+    ::testing::Values(SortCase{"LaterCreatedOnTop", 0, 0, 0, 0, 0, 0, 'b'}, SortCase{"HigherOrderOnTop", 0, 1, 0, 0, 0, 0, 'r'},
+                      SortCase{"LowerOrderBelow", 0, 0, 0, 0, -1, 0, 'r'}, SortCase{"LayerBeatsOrder", 1, 0, 0, 0, 5, 0, 'r'},
+                      SortCase{"NearerZOnTop", 0, 0, -1, 0, 0, 0, 'r'}, SortCase{"FurtherZBelow", 0, 0, 0, 0, 0, 2, 'r'},
+                      SortCase{"OrderBeatsZ", 0, 0, -5, 0, 1, 5, 'b'}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteRendererTest, MissingSpriteLogsOnceAndDrawsNothing) {
     Object& o = world->CreateObject("Ghost");
@@ -204,7 +202,9 @@ TEST_F(SpriteRendererTest, MissingSpriteLogsOnceAndDrawsNothing) {
     sr->sprite = "Sprites/demo/no_such_picture";
     for (int i = 0; i < 3; ++i) render->DrawFrame(*world);
     const auto& lines = Log::Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("no_such_picture") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("no_such_picture") != std::string::npos; }),
+              1);
     EXPECT_EQ(ColourAt({640, 360}), 'k');
     EXPECT_EQ(sr->GetSprite(), nullptr);
 }
@@ -223,8 +223,9 @@ TEST_F(SpriteRendererTest, SpriteCutFromARectangleShowsOnlyThatPart) {
 TEST_F(SpriteRendererTest, SlicedSpriteKeepsItsCornersAndFillsTheDrawSize) {
     // 100 x 100 picture: a 20 px red frame round a blue centre; drawn 4 x 1 units.
     auto file = m_dir / "frame.svg";
-    std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
-                           "<rect width='100' height='100' fill='#FF0000'/><rect x='20' y='20' width='60' height='60' fill='#0000FF'/></svg>";
+    std::ofstream(file)
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+           "<rect width='100' height='100' fill='#FF0000'/><rect x='20' y='20' width='60' height='60' fill='#0000FF'/></svg>";
     auto* sr = world->CreateObject("Panel").AddComponent<SpriteRenderer>();
     sr->SetSprite(Sprite::FromFile(file, {}, {0.5f, 0.5f}, 100, {20, 20, 20, 20}));
     sr->drawMode = SpriteDrawMode::Sliced;

@@ -11,7 +11,7 @@ TEST(Font, DefaultFaceHasChineseAndLatinGlyphs) {
     auto font = Font::Get(40);
     ASSERT_NE(font, nullptr);
     const int zh = font->MeasureWidth("中文");
-    EXPECT_GT(zh, 60);  // two full-width glyphs of a 40 px em
+    EXPECT_GT(zh, 60); // two full-width glyphs of a 40 px em
     EXPECT_LT(zh, 100);
     EXPECT_GT(font->MeasureWidth("Tap"), 30);
 }
@@ -19,7 +19,7 @@ TEST(Font, DefaultFaceHasChineseAndLatinGlyphs) {
 struct WrapCase {
     const char* name;
     const char* text;
-    const char* widthOf;  // the wrap width is the width of this text
+    const char* widthOf; // the wrap width is the width of this text
     std::vector<std::string> lines;
 };
 
@@ -35,14 +35,13 @@ TEST_P(FontWrap, BreaksLinesWithinTheWidth) {
     for (const auto& l : lines) EXPECT_LE(font->MeasureWidth(l), width) << l;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FontWrap,
-    ::testing::Values(WrapCase{"BetweenWords", "tap the star", "tap the", {"tap the", "star"}},
-                      WrapCase{"BetweenChineseCharacters", "一二三四五六", "一二三", {"一二三", "四五六"}},
-                      WrapCase{"ClosingPunctuationStaysBehind", "你好，世界", "你好，", {"你好，", "世界"}},
-                      WrapCase{"NewlinesAlwaysBreak", "a\nb", "a b c d", {"a", "b"}},
-                      WrapCase{"LongWordBrokenBetweenLetters", "abcdefgh", "abcd", {"abcd", "efgh"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FontWrap,
+                         ::testing::Values(WrapCase{"BetweenWords", "tap the star", "tap the", {"tap the", "star"}},
+                                           WrapCase{"BetweenChineseCharacters", "一二三四五六", "一二三", {"一二三", "四五六"}},
+                                           WrapCase{"ClosingPunctuationStaysBehind", "你好，世界", "你好，", {"你好，", "世界"}},
+                                           WrapCase{"NewlinesAlwaysBreak", "a\nb", "a b c d", {"a", "b"}},
+                                           WrapCase{"LongWordBrokenBetweenLetters", "abcdefgh", "abcd", {"abcd", "efgh"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TextMeshTest : public RenderFixture {};
 
@@ -50,7 +49,7 @@ TEST_F(TextMeshTest, RendersOnceUntilTheTextChangesAndTintsWithoutReRendering) {
     Object& o = world->CreateObject("Label");
     auto* t = o.AddComponent<TextMesh>();
     t->text = "你好 Hello";
-    t->fontSize = 100;  // one unit: 67 px on this screen
+    t->fontSize = 100; // one unit: 67 px on this screen
     t->color = Color::Hex(0xFF0000);
     render->DrawFrame(*world);
     render->DrawFrame(*world);

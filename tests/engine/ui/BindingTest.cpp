@@ -27,22 +27,29 @@ json UiObject(const std::string& name, json position, json components) {
 
 TEST(UiBinding, SceneDataCallsOperationsWithTheirArguments) {
     TestWorld tw;
-    const json scene = {{"objects", json::array({
-        {{"name", "Target"}, {"components", json::array({{{"type", "BindingTarget"}}})}},
-        {{"name", "Canvas"}, {"components", json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}}})},
-         {"children", json::array({
-             UiObject("Go", {300, -200}, json::array({{{"type", "Button"}, {"onClickBindings", json::array({
-                 Call("Target", "BindingTarget", "Say", "你好"),
-                 Call("Target", "BindingTarget", "Count", 3),
-                 Call("Target", "BindingTarget", "Scale", 0.5),
-                 Call("Target", "BindingTarget", "Flag", true),
-                 Call("Target", "BindingTarget", "Ping"),
-                 Call("Target", "BindingTarget", "NoSuchOperation"),
-                 Call("Target", "NoSuchType", "Ping"),
-                 Call("Canvas", "BindingTarget", "Ping")})}}})),
-             UiObject("Sound", {-300, -200}, json::array({{{"type", "Toggle"}, {"onValueChangedBindings", json::array({
-                 Call("Target", "BindingTarget", "Flag"),
-                 Call("Target", "BindingTarget", "Say", "toggled")})}}}))})}}})}};
+    const json scene = {
+        {"objects",
+         json::array(
+             {{{"name", "Target"}, {"components", json::array({{{"type", "BindingTarget"}}})}},
+              {{"name", "Canvas"},
+               {"components", json::array({{{"type", "RectTransform"}}, {{"type", "Canvas"}}})},
+               {"children",
+                json::array(
+                    {UiObject("Go", {300, -200},
+                              json::array({{{"type", "Button"},
+                                            {"onClickBindings", json::array({Call("Target", "BindingTarget", "Say", "你好"),
+                                                                             Call("Target", "BindingTarget", "Count", 3),
+                                                                             Call("Target", "BindingTarget", "Scale", 0.5),
+                                                                             Call("Target", "BindingTarget", "Flag", true),
+                                                                             Call("Target", "BindingTarget", "Ping"),
+                                                                             Call("Target", "BindingTarget", "NoSuchOperation"),
+                                                                             Call("Target", "NoSuchType", "Ping"),
+                                                                             Call("Canvas", "BindingTarget", "Ping")})}}})),
+                     UiObject("Sound", {-300, -200},
+                              json::array({{{"type", "Toggle"},
+                                            {"onValueChangedBindings",
+                                             json::array({Call("Target", "BindingTarget", "Flag"),
+                                                          Call("Target", "BindingTarget", "Say", "toggled")})}}}))})}}})}};
     ASSERT_TRUE(tw.Load(scene));
     auto* target = tw->Find("Target")->GetComponent<BindingTarget>();
     EventSystem& events = EventSystem::Of(tw.world());
@@ -84,7 +91,8 @@ TEST(UiBinding, AButtonWiredInCodeAndInTheSceneSaysSoOnce) {
     EXPECT_EQ(code, 2);
     EXPECT_EQ(calls->calls.size(), 3u) << "both still run: the warning changes nothing";
     int warnings = 0;
-    for (const auto& line : Log::Lines()) warnings += line.find("button Go is wired in code and in the scene") != std::string::npos;
+    for (const auto& line : Log::Lines())
+        warnings += line.find("button Go is wired in code and in the scene") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 const Events kTapped{"enter", "down", "up", "click", "exit"};
-constexpr Vec2 kCentre{640, 360};  // canvas origin on the 1280 x 720 test screen
+constexpr Vec2 kCentre{640, 360}; // canvas origin on the 1280 x 720 test screen
 
 PointerProbe& Probe(Object& o, const std::string& label, uint32_t handles = kAllPointerEvents) {
     auto* p = o.AddComponent<PointerProbe>();
@@ -33,7 +33,7 @@ protected:
 
 struct StackCase {
     const char* name;
-    std::function<void(World&)> build;  // puts a graphic "top" over a graphic "below" at the centre
+    std::function<void(World&)> build; // puts a graphic "top" over a graphic "below" at the centre
 };
 
 class TopmostGraphic : public EventSystemTest, public ::testing::WithParamInterface<StackCase> {};
@@ -45,46 +45,53 @@ TEST_P(TopmostGraphic, ClickReachesOnlyTheTopmostHitTestableGraphic) {
     EXPECT_EQ(PointerProbe::Of("below"), Events{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Stacks, TopmostGraphic, ::testing::Values(
-    StackCase{"LaterSiblingOverEarlier", [](World& w) {
-        Object& c = MakeCanvas(w, "C").GetObject();
-        Probe(MakeImage(c, "A", {0, 0}, {200, 200}).GetObject(), "below");
-        Probe(MakeImage(c, "B", {30, 0}, {200, 200}).GetObject(), "top");
-    }},
-    StackCase{"ChildOverParent", [](World& w) {
-        Object& c = MakeCanvas(w, "C").GetObject();
-        Object& parent = MakeImage(c, "P", {0, 0}, {300, 300}).GetObject();
-        Probe(parent, "below");
-        Probe(MakeImage(parent, "Q", {0, 0}, {100, 100}).GetObject(), "top");
-        // A later sibling of the parent elsewhere does not matter.
-        MakeImage(c, "Far", {500, 0}, {50, 50});
-    }},
-    StackCase{"HigherSortingOrderWhateverTheOrderMade", [](World& w) {
-        Probe(MakeImage(MakeCanvas(w, "High", 5).GetObject(), "H", {0, 0}, {200, 200}).GetObject(), "top");
-        Probe(MakeImage(MakeCanvas(w, "Low", 0).GetObject(), "L", {0, 0}, {200, 200}).GetObject(), "below");
-    }},
-    StackCase{"NonHitTestableImageLetsThePointerThrough", [](World& w) {
-        Object& c = MakeCanvas(w, "C").GetObject();
-        Probe(MakeImage(c, "Under", {0, 0}, {200, 200}).GetObject(), "top");
-        Probe(MakeImage(c, "Glass", {0, 0}, {400, 400}, /*raycastTarget=*/false).GetObject(), "below");
-    }},
-    StackCase{"InactiveObjectAndDisabledGraphicCatchNothing", [](World& w) {
-        Object& c = MakeCanvas(w, "C").GetObject();
-        Probe(MakeImage(c, "Under", {0, 0}, {200, 200}).GetObject(), "top");
-        Object& hidden = MakeImage(c, "Hidden", {0, 0}, {200, 200}).GetObject();
-        Probe(hidden, "below");
-        hidden.SetActive(false);
-        Image& off = MakeImage(c, "Off", {0, 0}, {200, 200});
-        Probe(off.GetObject(), "below");
-        off.SetEnabled(false);
-    }}),
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, TopmostGraphic,
+    ::testing::Values(
+        StackCase{"LaterSiblingOverEarlier",
+                  [](World& w) {
+                      Object& c = MakeCanvas(w, "C").GetObject();
+                      Probe(MakeImage(c, "A", {0, 0}, {200, 200}).GetObject(), "below");
+                      Probe(MakeImage(c, "B", {30, 0}, {200, 200}).GetObject(), "top");
+                  }},
+        StackCase{"ChildOverParent",
+                  [](World& w) {
+                      Object& c = MakeCanvas(w, "C").GetObject();
+                      Object& parent = MakeImage(c, "P", {0, 0}, {300, 300}).GetObject();
+                      Probe(parent, "below");
+                      Probe(MakeImage(parent, "Q", {0, 0}, {100, 100}).GetObject(), "top");
+                      // A later sibling of the parent elsewhere does not matter.
+                      MakeImage(c, "Far", {500, 0}, {50, 50});
+                  }},
+        StackCase{"HigherSortingOrderWhateverTheOrderMade",
+                  [](World& w) {
+                      Probe(MakeImage(MakeCanvas(w, "High", 5).GetObject(), "H", {0, 0}, {200, 200}).GetObject(), "top");
+                      Probe(MakeImage(MakeCanvas(w, "Low", 0).GetObject(), "L", {0, 0}, {200, 200}).GetObject(), "below");
+                  }},
+        StackCase{"NonHitTestableImageLetsThePointerThrough",
+                  [](World& w) {
+                      Object& c = MakeCanvas(w, "C").GetObject();
+                      Probe(MakeImage(c, "Under", {0, 0}, {200, 200}).GetObject(), "top");
+                      Probe(MakeImage(c, "Glass", {0, 0}, {400, 400}, /*raycastTarget=*/false).GetObject(), "below");
+                  }},
+        StackCase{"InactiveObjectAndDisabledGraphicCatchNothing",
+                  [](World& w) {
+                      Object& c = MakeCanvas(w, "C").GetObject();
+                      Probe(MakeImage(c, "Under", {0, 0}, {200, 200}).GetObject(), "top");
+                      Object& hidden = MakeImage(c, "Hidden", {0, 0}, {200, 200}).GetObject();
+                      Probe(hidden, "below");
+                      hidden.SetActive(false);
+                      Image& off = MakeImage(c, "Off", {0, 0}, {200, 200});
+                      Probe(off.GetObject(), "below");
+                      off.SetEnabled(false);
+                  }}),
     [](const ::testing::TestParamInfo<StackCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EventSystemTest, ClickBubblesToTheButtonOnTheParentAndThePressShowsAtOnce) {
     Object& c = MakeCanvas(tw.world(), "C").GetObject();
     Image& face = MakeImage(c, "Button", {0, 0}, {220, 220});
     auto* button = face.GetObject().AddComponent<Button>();
-    MakeImage(face.GetObject(), "Icon", {0, 0}, {120, 120});  // hit first, has no handler
+    MakeImage(face.GetObject(), "Icon", {0, 0}, {120, 120}); // hit first, has no handler
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
 
@@ -99,12 +106,12 @@ TEST_F(EventSystemTest, ClickBubblesToTheButtonOnTheParentAndThePressShowsAtOnce
     EXPECT_FALSE(button->IsPressed());
     EXPECT_EQ(face.StateTint(), button->normalColor);
     tw.StepSeconds(0.5f);
-    EXPECT_FLOAT_EQ(face.GetTransform().LocalScale().x, 1.0f);  // the pulse springs back
+    EXPECT_FLOAT_EQ(face.GetTransform().LocalScale().x, 1.0f); // the pulse springs back
 }
 
 struct ClickCase {
     const char* name;
-    Vec2 upAt;     // offset from the press point, screen pixels
+    Vec2 upAt; // offset from the press point, screen pixels
     bool clicks;
 };
 
@@ -122,18 +129,17 @@ TEST_P(ClickRule, ClickNeedsUpOnTheSameObjectWithinTheDragThreshold) {
     tw.Step();
     const Events a = PointerProbe::Of("a");
     EXPECT_EQ(std::count(a.begin(), a.end(), "click"), GetParam().clicks ? 1 : 0);
-    EXPECT_EQ(std::count(a.begin(), a.end(), "up"), 1);  // up goes where the press began
+    EXPECT_EQ(std::count(a.begin(), a.end(), "up"), 1); // up goes where the press began
     const Events b = PointerProbe::Of("b");
     EXPECT_EQ(std::count(b.begin(), b.end(), "click"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, ClickRule, ::testing::Values(
-    ClickCase{"Still", {0, 0}, true},
-    ClickCase{"WobbleInsideThreshold", {6, -5}, true},
-    ClickCase{"MovedBeyondThresholdInside", {40, 0}, false},
-    ClickCase{"ReleasedOnAnotherObject", {300, 0}, false},
-    ClickCase{"ReleasedOverNothing", {0, 300}, false}),
-    [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Releases, ClickRule,
+                         ::testing::Values(ClickCase{"Still", {0, 0}, true}, ClickCase{"WobbleInsideThreshold", {6, -5}, true},
+                                           ClickCase{"MovedBeyondThresholdInside", {40, 0}, false},
+                                           ClickCase{"ReleasedOnAnotherObject", {300, 0}, false},
+                                           ClickCase{"ReleasedOverNothing", {0, 300}, false}),
+                         [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EventSystemTest, DisabledComponentsGetNoEventsAndDoNotCatchBubbling) {
     Object& c = MakeCanvas(tw.world(), "C").GetObject();
@@ -146,7 +152,7 @@ TEST_F(EventSystemTest, DisabledComponentsGetNoEventsAndDoNotCatchBubbling) {
     Probe(p, "on");
     Probe(p, "off").SetEnabled(false);
     Object& child = MakeImage(p, "Child", {0, 0}, {100, 100}).GetObject();
-    Probe(child, "child", 0);  // declares nothing: the parent's enabled probe catches the events
+    Probe(child, "child", 0); // declares nothing: the parent's enabled probe catches the events
 
     tw.Tap(kCentre);
     EXPECT_EQ(PointerProbe::Of("on"), kTapped);
@@ -173,7 +179,7 @@ TEST_F(EventSystemTest, FingerOverAButtonIsOverUiAndOneOverThePlayFieldIsNot) {
     tw.Step();
     EXPECT_TRUE(events.IsPointerOverUI(1));
     EXPECT_FALSE(events.IsPointerOverUI(2));
-    EXPECT_FALSE(events.IsPointerOverUI(3));  // not down
+    EXPECT_FALSE(events.IsPointerOverUI(3)); // not down
     EXPECT_TRUE(events.IsPointerOverUI());
 
     tw.PointerMove({100, 600}, 1);

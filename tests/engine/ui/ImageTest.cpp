@@ -13,7 +13,7 @@ namespace eng::test {
 namespace {
 
 struct FillSample {
-    Vec2 at;  // normalised over the image: (0, 0) lower-left, (1, 1) upper-right
+    Vec2 at; // normalised over the image: (0, 0) lower-left, (1, 1) upper-right
     bool filled;
 };
 
@@ -50,23 +50,41 @@ TEST_P(FillAt40, ShowsFortyPercentFromItsOrigin) {
     rs.DrawFrame(tw.world());
     for (const FillSample& s : GetParam().samples) {
         const Color c = rs.PixelAt({440 + 400 * s.at.x, 160 + 400 * s.at.y});
-        if (s.filled)
-            EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f) << "expected red at " << s.at.x << ", " << s.at.y;
-        else
-            EXPECT_LT(c.r, 0.1f) << "expected nothing at " << s.at.x << ", " << s.at.y;
+        if (s.filled) EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f) << "expected red at " << s.at.x << ", " << s.at.y;
+        else EXPECT_LT(c.r, 0.1f) << "expected nothing at " << s.at.x << ", " << s.at.y;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, FillAt40, ::testing::Values(
-    FillCase{"Radial360FromTopClockwise", FillMethod::Radial360, 2, true,
-             {{Clock(5), true}, {Clock(90), true}, {Clock(139), true}, {Clock(149), false}, {Clock(200), false},
-              {Clock(355), false}, {Clock(45, 1.3f), true}, {Clock(150, 1.3f), false}}},
-    FillCase{"Radial360FromBottomCounterClockwise", FillMethod::Radial360, 0, false,
-             {{Clock(175), true}, {Clock(45), true}, {Clock(36 + 5), true}, {Clock(31), false}, {Clock(270), false}}},
-    FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, true,
-             {{{0.05f, 0.5f}, true}, {{0.38f, 0.9f}, true}, {{0.42f, 0.5f}, false}, {{0.9f, 0.1f}, false}}},
-    FillCase{"VerticalFromTop", FillMethod::Vertical, 1, true,
-             {{{0.5f, 0.95f}, true}, {{0.1f, 0.62f}, true}, {{0.5f, 0.58f}, false}, {{0.5f, 0.1f}, false}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillAt40,
+    ::testing::Values(
+        FillCase{"Radial360FromTopClockwise",
+                 FillMethod::Radial360,
+                 2,
+                 true,
+                 {{Clock(5), true},
+                  {Clock(90), true},
+                  {Clock(139), true},
+                  {Clock(149), false},
+                  {Clock(200), false},
+                  {Clock(355), false},
+                  {Clock(45, 1.3f), true},
+                  {Clock(150, 1.3f), false}}},
+        FillCase{"Radial360FromBottomCounterClockwise",
+                 FillMethod::Radial360,
+                 0,
+                 false,
+                 {{Clock(175), true}, {Clock(45), true}, {Clock(36 + 5), true}, {Clock(31), false}, {Clock(270), false}}},
+        FillCase{"HorizontalFromLeft",
+                 FillMethod::Horizontal,
+                 0,
+                 true,
+                 {{{0.05f, 0.5f}, true}, {{0.38f, 0.9f}, true}, {{0.42f, 0.5f}, false}, {{0.9f, 0.1f}, false}}},
+        FillCase{"VerticalFromTop",
+                 FillMethod::Vertical,
+                 1,
+                 true,
+                 {{{0.5f, 0.95f}, true}, {{0.1f, 0.62f}, true}, {{0.5f, 0.58f}, false}, {{0.5f, 0.1f}, false}}}),
     [](const ::testing::TestParamInfo<FillCase>& i) { return std::string(i.param.name); });
 
 TEST(Image, SpriteDrawsOverItsRectangleAndNativeSizeIsTheFileSize) {
@@ -80,14 +98,14 @@ TEST(Image, SpriteDrawsOverItsRectangleAndNativeSizeIsTheFileSize) {
     tw.Step();
     rs.DrawFrame(tw.world());
     const Color middle = rs.PixelAt({640, 360});
-    EXPECT_GT(middle.r + middle.g + middle.b, 0.5f);        // the coin is drawn there
-    EXPECT_LT(rs.PixelAt({640 + 80, 360}).r, 0.05f);          // and nowhere beyond it
+    EXPECT_GT(middle.r + middle.g + middle.b, 0.5f); // the coin is drawn there
+    EXPECT_LT(rs.PixelAt({640 + 80, 360}).r, 0.05f); // and nowhere beyond it
 
     Image& missing = MakeImage(canvas, "Missing", {300, 0}, {100, 100});
     missing.sprite = "Sprites/shared/no_such_picture";
     tw.Step();
     rs.DrawFrame(tw.world());
-    EXPECT_LT(rs.PixelAt({640 + 300, 360}).r, 0.05f);  // no placeholder box
+    EXPECT_LT(rs.PixelAt({640 + 300, 360}).r, 0.05f); // no placeholder box
 }
 
 } // namespace

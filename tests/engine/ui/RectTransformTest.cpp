@@ -11,7 +11,7 @@ namespace {
 struct LayoutCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-    Rect expected;  // screen pixels
+    Rect expected; // screen pixels
 };
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
@@ -24,7 +24,7 @@ TEST_P(Layout, AnchorsPivotPositionAndSizeGiveTheRectangle) {
     Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
     RectTransform& parent = MakeRect(canvas, "Parent", {0, 0}, {400, 200});
     RectTransform& rt = MakeRect(parent.GetObject(), "R", c.anchoredPosition, c.sizeDelta, c.anchorMin, c.anchorMax, c.pivot);
-    const auto corners = rt.GetScreenCorners();  // bottom-left, top-left, top-right, bottom-right
+    const auto corners = rt.GetScreenCorners(); // bottom-left, top-left, top-right, bottom-right
     EXPECT_NEAR(corners[0].x, c.expected.x, 1e-3);
     EXPECT_NEAR(corners[0].y, c.expected.y, 1e-3);
     EXPECT_NEAR(corners[2].x, c.expected.x + c.expected.width, 1e-3);
@@ -37,17 +37,19 @@ TEST_P(Layout, AnchorsPivotPositionAndSizeGiveTheRectangle) {
     EXPECT_NEAR(p.y, c.expected.y + c.expected.height * c.pivot.y, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Layout, ::testing::Values(
-    LayoutCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
-    LayoutCase{"BottomLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {450, 280, 100, 50}},
-    LayoutCase{"TopRightCornerPivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {780, 400, 50, 50}},
-    LayoutCase{"StretchBothWithInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {450, 280, 380, 160}},
-    LayoutCase{"StretchWidthPivotBottom", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 5}, {0, 30}, {440, 365, 400, 30}},
-    LayoutCase{"StretchedPivotShiftsNothing", {0, 0}, {1, 0}, {0.25f, 0}, {0, 0}, {0, 40}, {440, 260, 400, 40}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Layout,
+    ::testing::Values(
+        LayoutCase{"Centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {590, 335, 100, 50}},
+        LayoutCase{"BottomLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {450, 280, 100, 50}},
+        LayoutCase{"TopRightCornerPivot", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, {780, 400, 50, 50}},
+        LayoutCase{"StretchBothWithInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {450, 280, 380, 160}},
+        LayoutCase{"StretchWidthPivotBottom", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 5}, {0, 30}, {440, 365, 400, 30}},
+        LayoutCase{"StretchedPivotShiftsNothing", {0, 0}, {1, 0}, {0.25f, 0}, {0, 0}, {0, 40}, {440, 260, 400, 40}}),
     [](const ::testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
 TEST(RectTransform, CanvasScaleAndParentRotationAndScaleApply) {
-    TestWorld tw;  // 1280 x 720 against the 1920 x 1080 reference: 2/3 pixel per unit
+    TestWorld tw; // 1280 x 720 against the 1920 x 1080 reference: 2/3 pixel per unit
     Object& canvas = MakeCanvas(tw.world(), "C", 0, CanvasScaleMode::ScaleWithScreenSize).GetObject();
     RectTransform& corner = MakeRect(canvas, "Corner", {0, 0}, {192, 108}, {0, 0}, {0, 0}, {0, 0});
     auto c = corner.GetScreenCorners();
@@ -71,12 +73,12 @@ TEST(RectTransform, MovingTheTransformMovesTheAnchoredPosition) {
     TestWorld tw;
     Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
     RectTransform& rt = MakeRect(canvas, "R", {10, 20}, {100, 100});
-    tw.Step();  // the frame lays it out
+    tw.Step(); // the frame lays it out
     EXPECT_EQ(rt.GetTransform().LocalPosition(), (Vec3{10, 20, 0}));
     rt.GetTransform().SetLocalPosition({40, 0, 3});
     EXPECT_NEAR(rt.ScreenCenter().x, 640 + 40, 1e-4);
     EXPECT_EQ(rt.anchoredPosition, (Vec2{40, 0}));
-    EXPECT_EQ(rt.GetTransform().LocalPosition().z, 3);  // depth is kept
+    EXPECT_EQ(rt.GetTransform().LocalPosition().z, 3); // depth is kept
     rt.anchoredPosition = {-5, -5};
     EXPECT_NEAR(rt.ScreenCenter().x, 640 - 5, 1e-4);
 }
@@ -87,7 +89,7 @@ TEST(RectTransform, FollowsTheScreenSizeAndTheReferenceResolution) {
     RectTransform& full = MakeRect(canvas.GetObject(), "Full", {0, 0}, {0, 0}, {0, 0}, {1, 1});
     EXPECT_NEAR(full.Size().x, 1920, 1e-2);
     EXPECT_NEAR(full.Size().y, 1080, 1e-2);
-    Screen::SetOrientation(Orientation::Portrait);  // 720 x 1280
+    Screen::SetOrientation(Orientation::Portrait); // 720 x 1280
     canvas.SetReferenceResolution(Canvas::kPortraitReference);
     canvas.matchWidthOrHeight = 0;
     EXPECT_NEAR(canvas.ScaleFactor(), 720.0f / 1080.0f, 1e-5);

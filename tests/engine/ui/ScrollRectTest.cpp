@@ -18,7 +18,7 @@ struct List {
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
     std::vector<Button*> items;
-    float scale = 1;  // screen pixels per canvas unit
+    float scale = 1; // screen pixels per canvas unit
 };
 
 List MakeList(World& world, ScrollMovement movement = ScrollMovement::Elastic) {
@@ -33,8 +33,8 @@ List MakeList(World& world, ScrollMovement movement = ScrollMovement::Elastic) {
     list.content = &MakeRect(view.GetObject(), "Content", {0, 0}, {800, 3000}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1});
     list.scroll->content = list.content;
     for (int i = 0; i < 15; ++i) {
-        Object& item = MakeRect(list.content->GetObject(), "Item" + std::to_string(i), {0, -10.0f - 200.0f * i},
-                                {700, 180}, {0.5f, 1}, {0.5f, 1}, {0.5f, 1})
+        Object& item = MakeRect(list.content->GetObject(), "Item" + std::to_string(i), {0, -10.0f - 200.0f * i}, {700, 180},
+                                {0.5f, 1}, {0.5f, 1}, {0.5f, 1})
                            .GetObject();
         item.AddComponent<Image>();
         list.items.push_back(item.AddComponent<Button>());
@@ -65,7 +65,7 @@ TEST_P(ScrollDrag, ContentFollowsTheFingerInItsOwnUnits) {
     int clicks = 0;
     for (Button* b : list.items) b->onClick.AddListener([&] { ++clicks; });
     const Vec2 centre = Screen::Size() * 0.5f;
-    const Vec2 start = centre + Vec2{0, -100 * list.scale};  // on item 1
+    const Vec2 start = centre + Vec2{0, -100 * list.scale}; // on item 1
     const float startY = list.content->anchoredPosition.y;
     const float screenTop = list.content->GetScreenCorners()[1].y;
 
@@ -76,13 +76,13 @@ TEST_P(ScrollDrag, ContentFollowsTheFingerInItsOwnUnits) {
 
     tw.PointerUp(start + Vec2{0, 300});
     tw.Step();
-    EXPECT_EQ(clicks, 0);  // a drag over a button scrolls, it does not press it
+    EXPECT_EQ(clicks, 0); // a drag over a button scrolls, it does not press it
     const float released = list.content->anchoredPosition.y;
     tw.Step(10);
-    EXPECT_GT(list.content->anchoredPosition.y, released + 1);  // inertia carries it on
+    EXPECT_GT(list.content->anchoredPosition.y, released + 1); // inertia carries it on
     const float v = list.scroll->Velocity().y;
     tw.StepSeconds(1);
-    EXPECT_LT(list.scroll->Velocity().y, v * 0.25f);  // and it slows down
+    EXPECT_LT(list.scroll->Velocity().y, v * 0.25f); // and it slows down
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScrollDrag,
@@ -93,7 +93,7 @@ TEST(ScrollRect, AFingerRestingOnAnItemStopsTheCoastingList) {
     TestWorld tw;
     List list = MakeList(tw.world());
     const Vec2 start = Screen::Size() * 0.5f + Vec2{0, -100 * list.scale};
-    Drag(tw, start, {0, 300}, 5, true);  // a fling
+    Drag(tw, start, {0, 300}, 5, true); // a fling
     tw.Step(2);
     ASSERT_GT(list.scroll->Velocity().y, 10);
     tw.PointerDown(start);
@@ -152,8 +152,8 @@ TEST(ScrollRect, ClampedStopsAtTheEdgeAndElasticSpringsBack) {
         if (movement == ScrollMovement::Clamped) {
             EXPECT_NEAR(pulled, 0, 1e-3);
         } else {
-            EXPECT_LT(pulled, -1);                   // it gives
-            EXPECT_GT(pulled, -200 / list.scale);    // but less than the finger moved
+            EXPECT_LT(pulled, -1);                // it gives
+            EXPECT_GT(pulled, -200 / list.scale); // but less than the finger moved
         }
         tw.PointerUp(Screen::Size() * 0.5f + Vec2{0, -200});
         tw.StepSeconds(1);
@@ -165,9 +165,9 @@ TEST(ScrollRect, ClampedStopsAtTheEdgeAndElasticSpringsBack) {
 TEST(ScrollRect, NormalizedPositionReadsAndMovesTheContent) {
     TestWorld tw;
     List list = MakeList(tw.world());
-    EXPECT_NEAR(list.scroll->VerticalNormalizedPosition(), 1, 1e-4);  // top shown
+    EXPECT_NEAR(list.scroll->VerticalNormalizedPosition(), 1, 1e-4); // top shown
     list.scroll->SetVerticalNormalizedPosition(0);
-    EXPECT_NEAR(list.content->anchoredPosition.y, 3000 - 400, 1e-2);  // bottom shown
+    EXPECT_NEAR(list.content->anchoredPosition.y, 3000 - 400, 1e-2); // bottom shown
     list.scroll->SetVerticalNormalizedPosition(0.25f);
     EXPECT_NEAR(list.content->anchoredPosition.y, (3000 - 400) * 0.75f, 1e-2);
     EXPECT_NEAR(list.scroll->VerticalNormalizedPosition(), 0.25f, 1e-4);

@@ -22,11 +22,11 @@ TEST(Text, WrapsInsideItsRectangleAndBestFitShrinksItToFit) {
     if (Font::DefaultFile().empty()) GTEST_SKIP() << "no font with Chinese glyphs installed";
     TestWorld tw;
     Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
-    const std::string line = "小帮手一起来打扫房间吧";  // 11 characters, about 660 units wide at 60
+    const std::string line = "小帮手一起来打扫房间吧"; // 11 characters, about 660 units wide at 60
     Text& wrapped = MakeLabel(canvas, {300, 400}, line);
     const Vec2 size = wrapped.PreferredSize();
     EXPECT_LE(size.x, 300.5f);
-    EXPECT_GT(size.y, 60 * 2.5f);  // three lines or more
+    EXPECT_GT(size.y, 60 * 2.5f); // three lines or more
 
     Text& fitted = MakeLabel(canvas, {300, 80}, line);
     fitted.bestFit = true;

@@ -15,7 +15,7 @@ struct Row {
     std::vector<Toggle*> toggles;
     std::vector<Image*> checks;
     ToggleGroup* group = nullptr;
-    std::vector<std::string> changes;  // "<index>=<on|off>"
+    std::vector<std::string> changes; // "<index>=<on|off>"
 };
 
 // Three toggles side by side in one group, each with a check mark, set up as a scene would be: fields
@@ -57,16 +57,16 @@ TEST(ToggleGroup, OneToggleOnAtATime) {
     tw.Step();
     tw.Tap(At(1));
     EXPECT_EQ(States(row), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(row.changes, (std::vector<std::string>{"0=off", "1=on"}));  // the others go off first
+    EXPECT_EQ(row.changes, (std::vector<std::string>{"0=off", "1=on"})); // the others go off first
     EXPECT_FALSE(row.checks[0]->Enabled());
     EXPECT_TRUE(row.checks[1]->Enabled());
 
     row.changes.clear();
-    tw.Tap(At(1));  // the one that is on stays on
+    tw.Tap(At(1)); // the one that is on stays on
     EXPECT_EQ(States(row), (std::vector<bool>{false, true, false}));
     EXPECT_TRUE(row.changes.empty());
 
-    row.toggles[2]->SetIsOn(true);  // from code, the same rule
+    row.toggles[2]->SetIsOn(true); // from code, the same rule
     EXPECT_EQ(States(row), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(row.group->ActiveToggles(), (std::vector<Toggle*>{row.toggles[2]}));
 }
@@ -76,7 +76,7 @@ TEST(ToggleGroup, AllowSwitchOffLetsTheLastOneGoOff) {
     auto rowPtr = MakeRow(tw.world(), true, {false, false, false});
     Row& row = *rowPtr;
     tw.Step();
-    EXPECT_FALSE(row.group->AnyTogglesOn());  // allowed to start with none
+    EXPECT_FALSE(row.group->AnyTogglesOn()); // allowed to start with none
     tw.Tap(At(2));
     tw.Tap(At(2));
     EXPECT_EQ(States(row), (std::vector<bool>{false, false, false}));

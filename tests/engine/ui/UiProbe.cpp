@@ -37,8 +37,8 @@ Canvas& MakeCanvas(World& world, const std::string& name, int sortingOrder, Canv
     return *c;
 }
 
-RectTransform& MakeRect(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec2 anchorMin,
-                        Vec2 anchorMax, Vec2 pivot) {
+RectTransform& MakeRect(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec2 anchorMin, Vec2 anchorMax,
+                        Vec2 pivot) {
     Object& o = parent.GetWorld().CreateObject(name, &parent);
     auto* rt = o.AddComponent<RectTransform>();
     rt->anchoredPosition = position;

@@ -62,8 +62,8 @@ class BindingTarget : public Component {
 Canvas& MakeCanvas(World& world, const std::string& name, int sortingOrder = 0,
                    CanvasScaleMode mode = CanvasScaleMode::ConstantPixelSize);
 /// A child rectangle (pivot and anchors at the centre unless given).
-RectTransform& MakeRect(Object& parent, const std::string& name, Vec2 position, Vec2 size,
-                        Vec2 anchorMin = {0.5f, 0.5f}, Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f});
+RectTransform& MakeRect(Object& parent, const std::string& name, Vec2 position, Vec2 size, Vec2 anchorMin = {0.5f, 0.5f},
+                        Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f});
 /// A child rectangle with a plain Image.
 Image& MakeImage(Object& parent, const std::string& name, Vec2 position, Vec2 size, bool raycastTarget = true);
 

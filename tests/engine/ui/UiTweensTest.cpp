@@ -20,7 +20,7 @@ TEST(UiTweens, AnchorPositionFadeAndFillReachTheirEndsAndDieWithTheirObject) {
     UiTweens::DOFade(*label, 0, 0.5f);
     UiTweens::DOFillAmount(image, 0.25f, 0.5f);
     tw.StepSeconds(0.25f);
-    EXPECT_NEAR(image.GetRectTransform()->anchoredPosition.y, -400, 20);  // halfway
+    EXPECT_NEAR(image.GetRectTransform()->anchoredPosition.y, -400, 20); // halfway
     EXPECT_NEAR(image.GetRectTransform()->ScreenCenter().y, 360 + image.GetRectTransform()->anchoredPosition.y, 1e-3);
     tw.StepSeconds(0.3f);
     EXPECT_EQ(image.GetRectTransform()->anchoredPosition, (Vec2{0, 0}));
@@ -30,7 +30,7 @@ TEST(UiTweens, AnchorPositionFadeAndFillReachTheirEndsAndDieWithTheirObject) {
 
     Tween again = UiTweens::DOAnchorPosX(*image.GetRectTransform(), 500, 1);
     tw->Destroy(image.GetObject());
-    tw.StepSeconds(0.2f);  // the tween goes quietly with its object
+    tw.StepSeconds(0.2f); // the tween goes quietly with its object
     EXPECT_FALSE(again.IsActive());
 }
 

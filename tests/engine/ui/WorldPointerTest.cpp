@@ -35,13 +35,13 @@ protected:
 TEST_F(WorldPointer, DownDragEveryHeldFrameAndUpWhereverItIsReleased) {
     tw.PointerDown({640, 360});
     tw.Step();
-    tw.Step(3);  // held still
+    tw.Step(3); // held still
     tw.PointerMove({900, 360});
     tw.Step();
     tw.PointerUp({900, 360});
     tw.Step();
-    EXPECT_EQ(PointerProbe::Of("box"), (Events{"mouseEnter", "mouseDown", "mouseDrag", "mouseDrag", "mouseDrag",
-                                               "mouseExit", "mouseDrag", "mouseUp"}));
+    EXPECT_EQ(PointerProbe::Of("box"),
+              (Events{"mouseEnter", "mouseDown", "mouseDrag", "mouseDrag", "mouseDrag", "mouseExit", "mouseDrag", "mouseUp"}));
 }
 
 TEST_F(WorldPointer, EnterAndExitFollowTheHeldPointer) {
@@ -62,7 +62,7 @@ TEST_F(WorldPointer, UiOnTopAndOtherFingersAndDisabledComponentsGetNoWorldEvents
     EXPECT_EQ(PointerProbe::Of("box"), Events{});
 
     pause.GetObject().SetActive(false);
-    tw.PointerDown({100, 100}, 0);  // the primary pointer is elsewhere
+    tw.PointerDown({100, 100}, 0); // the primary pointer is elsewhere
     tw.Step();
     tw.PointerDown({640, 360}, 1);
     tw.Step();

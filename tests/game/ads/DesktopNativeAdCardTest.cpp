@@ -83,7 +83,7 @@ TEST(DesktopNativeAdCard, ShowsAMarkedCardInACornerForFiveSecondsOfRealTime) {
         for (auto* image : card->CardRect()->GetObject().GetComponentsInChildren<eng::Image>())
             EXPECT_NE(image->GetSprite(), nullptr) << image->sprite;
 
-        f.tw->SetTimeScale(0);  // a paused game does not keep the card up
+        f.tw->SetTimeScale(0); // a paused game does not keep the card up
         f.tw.StepSeconds(4.9f);
         EXPECT_TRUE(card->IsShown());
         f.tw.StepSeconds(0.2f);

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "AdFixture.h"
-#include "game/ads/ScheduleReader.h"
 #include "engine/core/RunSettings.h"
+#include "game/ads/ScheduleReader.h"
 #include "game/ads/WallClock.h"
 #include "support/TestWorld.h"
 
@@ -108,7 +108,8 @@ TEST(ScheduleReader, ReadsBothFormsInDocumentOrder) {
     EXPECT_EQ(r.entries[2].platform, "vivo");
     EXPECT_EQ(r.entries[2].decision, "show") << "all the text inside the element";
 
-    const std::string earlier = "<apps>" + OldApp("littlehelpers", "huawei", "hide") + OldApp("other", "huawei", "show") + "</apps>";
+    const std::string earlier =
+        "<apps>" + OldApp("littlehelpers", "huawei", "hide") + OldApp("other", "huawei", "show") + "</apps>";
     r = ScheduleReader::Read(earlier, Rules{Layout::PlaformInApp, true}, "LittleHelpers");
     ASSERT_TRUE(r.Complete());
     ASSERT_EQ(r.entries.size(), 1u);
@@ -130,8 +131,9 @@ TEST(ScheduleReader, SurvivesDeepNestingAndHugeDocuments) {
 }
 
 TEST(ScheduleReader, DoesNotExpandEntities) {
-    const std::string doc = "<?xml version=\"1.0\"?><!DOCTYPE apps [<!ENTITY h \"hide\"><!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
-                            Schedule(App("littlehelpers", Platform("huawei", "&h;&x;")));
+    const std::string doc =
+        "<?xml version=\"1.0\"?><!DOCTYPE apps [<!ENTITY h \"hide\"><!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
+        Schedule(App("littlehelpers", Platform("huawei", "&h;&x;")));
     auto r = ScheduleReader::Read(doc, Rules{}, "littlehelpers");
     for (const auto& e : r.entries) EXPECT_FALSE(ScheduleReader::IsHide(e.decision)) << e.decision;
 }
@@ -140,7 +142,7 @@ TEST(UI_ShowAdEarlierReaders, SecondReaderCountsAppsAndDecidesOnlyTheFlag) {
     AdFixture f;
     f.Serve("<apps>" + OldApp("littlehelpers", "huawei", "HIDE") + OldApp("littlehelpers", "oppo", "show") +
             OldApp("other", "huawei", "show") + "</apps>");
-    f.RunReader();  // the reader in use finds no platform elements in this form
+    f.RunReader(); // the reader in use finds no platform elements in this form
     EXPECT_TRUE(f.ad->isShowInterstitial);
     const bool miniGame = f.ad->isShowMiniGame;
     eng::Log::Clear();
@@ -181,7 +183,7 @@ TEST(UI_ShowAdEarlierReaders, EarliestReaderWaitsForItsAnswerAndClearsTheFlagOnA
         SCOPED_TRACE(c.what);
         AdFixture f("huawei", c.app);
         f.Serve(c.body, c.status);
-        f.ad->strDateTime = "";  // the reader in use stays out of the way
+        f.ad->strDateTime = ""; // the reader in use stays out of the way
         f.RunReader();
         f.ad->strDateTime = c.date;
         f.ad->InitDelayOnline();

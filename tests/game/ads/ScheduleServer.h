@@ -13,7 +13,7 @@ public:
     struct Page {
         int status = 200;
         std::string body;
-        std::chrono::milliseconds delay{0};  ///< wait this long before answering
+        std::chrono::milliseconds delay{0}; ///< wait this long before answering
     };
 
     ScheduleServer();
@@ -33,5 +33,5 @@ private:
 
     std::mutex m_mutex;
     std::map<std::string, Page> m_pages;
-    eng::test::LoopbackServer m_server;  // last: stopped first, while the pages still exist
+    eng::test::LoopbackServer m_server; // last: stopped first, while the pages still exist
 };

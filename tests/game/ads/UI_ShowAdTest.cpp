@@ -38,26 +38,30 @@ TEST(UI_ShowAdSchedule, MatchingEntryDecides) {
         const char* platform;
         const char* app;
         bool interstitial;
-        bool miniGame;  // isShowMiniGame, and the entry object's active flag
+        bool miniGame; // isShowMiniGame, and the entry object's active flag
     };
     const Case cases[] = {
         {"hide", Schedule(App("littlehelpers", Platform("huawei", "hide"))), "huawei", "littlehelpers", false, false},
         {"hide in capitals", Schedule(App("littlehelpers", Platform("huawei", "HIDE"))), "huawei", "littlehelpers", false, false},
-        {"hide mixed, not huawei", Schedule(App("littlehelpers", Platform("oppo", "hIdE"))), "oppo", "littlehelpers", false, true},
-        {"show on huawei shows the mini-game", Schedule(App("littlehelpers", Platform("huawei", "show"))), "huawei", "littlehelpers", true, true},
+        {"hide mixed, not huawei", Schedule(App("littlehelpers", Platform("oppo", "hIdE"))), "oppo", "littlehelpers", false,
+         true},
+        {"show on huawei shows the mini-game", Schedule(App("littlehelpers", Platform("huawei", "show"))), "huawei",
+         "littlehelpers", true, true},
         {"any other text", Schedule(App("littlehelpers", Platform("huawei", "hidden"))), "huawei", "littlehelpers", true, true},
-        {"last of two decides: hide", Schedule(App("littlehelpers", Platform("huawei", "show") + Platform("huawei", "hide"))), "huawei",
-         "littlehelpers", false, true},
-        {"last of two decides: show", Schedule(App("littlehelpers", Platform("huawei", "hide")) + App("littlehelpers", Platform("huawei", "show"))),
-         "huawei", "littlehelpers", true, true},
-        {"platform differing in case does not match", Schedule(App("littlehelpers", Platform("huawei", "hide"))), "Huawei", "littlehelpers",
-         true, true},
-        {"app name is lower-cased on the app's side", Schedule(App("littlehelpers", Platform("huawei", "hide"))), "huawei", "LittleHelpers",
-         false, false},
-        {"the document's name must be lower case", Schedule(App("LittleHelpers", Platform("huawei", "hide"))), "huawei", "littlehelpers",
-         true, false},
+        {"last of two decides: hide", Schedule(App("littlehelpers", Platform("huawei", "show") + Platform("huawei", "hide"))),
+         "huawei", "littlehelpers", false, true},
+        {"last of two decides: show",
+         Schedule(App("littlehelpers", Platform("huawei", "hide")) + App("littlehelpers", Platform("huawei", "show"))), "huawei",
+         "littlehelpers", true, true},
+        {"platform differing in case does not match", Schedule(App("littlehelpers", Platform("huawei", "hide"))), "Huawei",
+         "littlehelpers", true, true},
+        {"app name is lower-cased on the app's side", Schedule(App("littlehelpers", Platform("huawei", "hide"))), "huawei",
+         "LittleHelpers", false, false},
+        {"the document's name must be lower case", Schedule(App("LittleHelpers", Platform("huawei", "hide"))), "huawei",
+         "littlehelpers", true, false},
         {"another app's entry", Schedule(App("otherapp", Platform("huawei", "hide"))), "huawei", "littlehelpers", true, false},
-        {"another platform's entry", Schedule(App("littlehelpers", Platform("oppo", "hide"))), "huawei", "littlehelpers", true, false},
+        {"another platform's entry", Schedule(App("littlehelpers", Platform("oppo", "hide"))), "huawei", "littlehelpers", true,
+         false},
         {"no entries at all", Schedule(""), "huawei", "littlehelpers", true, false},
     };
     for (const Case& c : cases) {
@@ -89,7 +93,7 @@ TEST(UI_ShowAdSchedule, LogsEachMatchingPlatformWithItsDecision) {
 TEST(UI_ShowAdSchedule, FetchFailuresSwitchAdsOff) {
     struct Case {
         const char* what;
-        std::string path;  // served page, or a full address when it contains "://" or is not a path
+        std::string path; // served page, or a full address when it contains "://" or is not a path
         int status;
         std::string body;
         const char* line;
@@ -143,10 +147,11 @@ TEST(UI_ShowAdSchedule, UnreadableDocumentStopsTheReaderKeepingChangedFlags) {
         {"malformed", "<apps><app><name>littlehelpers</name><platforms>" + Platform("huawei", "show"), true, false},
         {"not XML", "hide", true, false},
         {"two roots", Schedule(App("littlehelpers", Platform("huawei", "show"))) + "<apps/>", true, false},
-        {"hide, then a platform without a name", Schedule(App("littlehelpers", Platform("huawei", "hide") + "<platform>show</platform>")),
-         false, false},
+        {"hide, then a platform without a name",
+         Schedule(App("littlehelpers", Platform("huawei", "hide") + "<platform>show</platform>")), false, false},
         {"show, then an app entry without a name",
-         Schedule(App("littlehelpers", Platform("huawei", "show")) + "<app><platforms>" + Platform("huawei", "hide") + "</platforms></app>"),
+         Schedule(App("littlehelpers", Platform("huawei", "show")) + "<app><platforms>" + Platform("huawei", "hide") +
+                  "</platforms></app>"),
          true, true},
         {"a platform right under the list", "<apps>" + Platform("huawei", "hide") + "</apps>", true, false},
     };
@@ -214,7 +219,7 @@ TEST(UI_ShowAdGating, TwoBreaksTenSecondsApartShowOneAdAndLoadTwo) {
     EXPECT_EQ(AdFixture::Calls("LoadMyNativeAd"), 2);
     EXPECT_EQ(AdFixture::Calls("ShowMyNativeAd"), 1);
     EXPECT_EQ(AdFixture::LinesWith("网络时间戳未到"), 0) << "a request within the interval is dropped silently";
-    f.now += 20s;  // 30 s after the display: still within
+    f.now += 20s; // 30 s after the display: still within
     f.Break();
     EXPECT_EQ(AdFixture::Calls("ShowMyNativeAd"), 1);
     f.now += 1s;
@@ -225,7 +230,8 @@ TEST(UI_ShowAdGating, TwoBreaksTenSecondsApartShowOneAdAndLoadTwo) {
 
 TEST(UI_ShowAdGating, FirstDisplayIsNeverHeldBack) {
     // Any "now", even the clock's epoch, is long after "never".
-    for (WallClock::TimePoint now : {WallClock::TimePoint{}, *WallClock::Parse("2024-06-01"), *WallClock::Parse("9999-12-31 23:59:59")}) {
+    for (WallClock::TimePoint now :
+         {WallClock::TimePoint{}, *WallClock::Parse("2024-06-01"), *WallClock::Parse("9999-12-31 23:59:59")}) {
         AdFixture f;
         f.ad->strDateTime = "";
         f.now = now;

@@ -107,8 +107,9 @@ TEST(DesktopActivityTest, PackageNameRule) {
     struct Case {
         const char* name;
         bool ok;
-    } cases[] = {{"com.example.app", true}, {"a.b", true}, {"com.ex_1.A2", true}, {"single", false}, {"com..app", false},
-                 {".com.app", false}, {"com.1app", false}, {"com.app-x", false}, {"com.app/../x", false}, {"", false}};
+    } cases[] = {{"com.example.app", true}, {"a.b", true},       {"com.ex_1.A2", true}, {"single", false},
+                 {"com..app", false},       {".com.app", false}, {"com.1app", false},   {"com.app-x", false},
+                 {"com.app/../x", false},   {"", false}};
     for (const auto& c : cases) EXPECT_EQ(eng::DesktopActivity::IsValidPackageName(c.name), c.ok) << c.name;
 }
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using eng::test::TestWorld;
 using eng::Vec2;
+using eng::test::TestWorld;
 
 // A canvas in screen pixels with one 200 x 200 button image in the middle of a 1280 x 720 screen.
 struct Screen : ::testing::Test {

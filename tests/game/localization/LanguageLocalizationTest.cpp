@@ -47,7 +47,7 @@ TEST_F(Tables, NothingBeforeALanguageIsSetAndTheFirstLanguageMgrDecides) {
     EXPECT_FALSE(LanguageLocalization::GetLanguage("标题").has_value());
     EXPECT_STREQ(LanguageLocalization::SpriteFolder(), LanguageLocalization::ENGSprite);
     eng::test::TestWorld tw;
-    tw.Create("L1").AddComponent<LanguageMgr>();  // Chinese by default
+    tw.Create("L1").AddComponent<LanguageMgr>(); // Chinese by default
     EXPECT_TRUE(LanguageLocalization::IsChinese);
     EXPECT_EQ(LanguageLocalization::GetLanguage("标题"), "清洁客厅");
     auto* second = tw.Create("L2").AddComponent<LanguageMgr>();

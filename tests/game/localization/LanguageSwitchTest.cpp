@@ -154,7 +154,8 @@ TEST_F(PillPictures, AShortListAndAMissingPictureAreSurvived) {
     tw.Step();
     EXPECT_TRUE(eng::Log::Contains("PillIsChanese: 2 of 7 images set"));
     ASSERT_TRUE(images[0]->GetSprite());
-    EXPECT_EQ(images[0]->GetSprite()->Name(), "LanguageLocalization/Sprites/ENGSprite/历史最高") << "English before any language is set";
+    EXPECT_EQ(images[0]->GetSprite()->Name(), "LanguageLocalization/Sprites/ENGSprite/历史最高")
+        << "English before any language is set";
 
     eng::Image& lone = *MakeImages(canvas, 1)[0];
     LanguageLocalization::Show(lone, LanguageLocalization::GetSprite("没有这张图"));

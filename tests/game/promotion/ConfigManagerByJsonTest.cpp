@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
-#include "engine/core/BuildPaths.h"
 #include "game/promotion/ConfigManagerByJson.h"
 #include "game/promotion/SpreadUIData.h"
 

@@ -63,9 +63,7 @@ protected:
     bool Shown(const std::string& name) { return Obj(name).ActiveSelf(); }
     Vec2 ScreenOf(Vec3 world) { return eng::Camera::Main()->WorldToScreenPoint(world); }
     Vec2 ScreenOf(const std::string& name) { return ScreenOf(Obj(name).GetTransform().Position()); }
-    void Click(const std::string& button) {
-        tw.Tap(*eng::EventSystem::Of(tw.world()).ScreenPointOf(tw.world(), Obj(button)));
-    }
+    void Click(const std::string& button) { tw.Tap(*eng::EventSystem::Of(tw.world()).ScreenPointOf(tw.world(), Obj(button))); }
     /// Presses at a world point, moves to another over frames and releases there.
     void Drag(Vec3 from, Vec3 to, int frames = 30) {
         tw.PointerDown(ScreenOf(from));
@@ -297,7 +295,7 @@ TEST_P(SpotCounter, CountsEachSpotOnceAndFinishesAtTheLast) {
     };
     moveTo(0);
     moveTo(-5);
-    moveTo(0);  // the same spot again: it is hidden now
+    moveTo(0); // the same spot again: it is hidden now
     EXPECT_EQ(counter->ColCount, 1);
     moveTo(4);
     EXPECT_EQ(counter->ColCount, 1) << "a spot of the other kind";

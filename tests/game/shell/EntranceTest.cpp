@@ -91,7 +91,7 @@ TEST_F(Entrance, TheCartoonEndsByItselfAndLeavesTheLinesRunning) {
     tw.StepSeconds(lines - length + 0.3f);
     EXPECT_TRUE(Voices()->IsFinishEffect) << "the lines are spoken to their end";
 
-    Cartoon()->Skip();  // a skip arriving after the end changes nothing
+    Cartoon()->Skip(); // a skip arriving after the end changes nothing
     EXPECT_EQ(Sent("ShowMoreGameItem"), 1);
 }
 
@@ -166,8 +166,8 @@ TEST_F(Mascot, TapsDuringAReactionOrBesideTheMascotDoNothing) {
     tw.StepSeconds(2.1f);
     ASSERT_FALSE(ctrl->_isPlaying);
 
-    TapWorld({3.0f, -4.5f});  // the floor
-    TapWorld(Centre("Head") + eng::Vec2{0, 4.0f});  // the wall above the cap
+    TapWorld({3.0f, -4.5f});                       // the floor
+    TapWorld(Centre("Head") + eng::Vec2{0, 4.0f}); // the wall above the cap
     EXPECT_FALSE(ctrl->_isPlaying);
     EXPECT_EQ(ctrl->_bone->LastAnimationName(), "Idle");
     EXPECT_EQ(Played("点击场景"), 1);

@@ -61,7 +61,8 @@ TEST_F(GameEndScreens, SpeaksTheThreeLinesInTurn) {
     Finish("清洁厕所");
     VoiceManager* vm = VoiceManager::Instance();
     float total = 0;
-    for (const char* l : {"清洁厕所1", "清洁厕所2", "清洁厕所3"}) total += static_cast<float>(vm->_voiceDictionary.at(l)->Length());
+    for (const char* l : {"清洁厕所1", "清洁厕所2", "清洁厕所3"})
+        total += static_cast<float>(vm->_voiceDictionary.at(l)->Length());
     tw.StepSeconds(total + 0.2f);
     std::vector<std::string> lines;
     for (const auto& e : tw->Sys<eng::AudioSystem>().Events())

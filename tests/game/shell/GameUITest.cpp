@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "LevelShellFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/audio/AudioClip.h"
 #include "game/audio/VoiceManager.h"
 #include "game/core/WaitToDoSomething.h"
 #include "game/shell/GameUI.h"
@@ -118,7 +118,8 @@ TEST_F(PauseMenu, TheTitleTakesTheLocalizedPictureAndWordsOfItsName) {
         ASSERT_TRUE(ui->_img);
         auto sprite = ui->_img->GetSprite();
         ASSERT_TRUE(sprite);
-        EXPECT_EQ(sprite->Name(), std::string("LanguageLocalization/Sprites/") + (LanguageLocalization::IsChinese ? "CNSprite" : "ENGSprite") + "/UI/暂停");
+        EXPECT_EQ(sprite->Name(), std::string("LanguageLocalization/Sprites/") +
+                                      (LanguageLocalization::IsChinese ? "CNSprite" : "ENGSprite") + "/UI/暂停");
         EXPECT_EQ(ui->_img->GetRectTransform()->Size(), (eng::Vec2{720, 180}));
         auto* label = ui->_img->GetObject().Child("Label")->GetComponent<eng::Text>();
         EXPECT_EQ(label->text, LanguageLocalization::IsChinese ? "暂停" : "Paused");

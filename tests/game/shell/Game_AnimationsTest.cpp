@@ -24,7 +24,8 @@ struct Celebration : LevelShell {
     static bool Active(const eng::Ref<eng::ClipAnimation>& figure) { return figure && figure->GetObject().ActiveInHierarchy(); }
     float LinesLength(const std::string& key) {
         float t = 0;
-        for (const char* n : {"1", "2", "3"}) t += static_cast<float>(VoiceManager::Instance()->_voiceDictionary.at(key + n)->Length());
+        for (const char* n : {"1", "2", "3"})
+            t += static_cast<float>(VoiceManager::Instance()->_voiceDictionary.at(key + n)->Length());
         return t;
     }
     /// Runs until the active scene is the loading screen; the seconds it took, or -1.
@@ -125,7 +126,7 @@ TEST_F(Celebration, SkipStopsTheLinesAndLeavesOnceHoweverOftenItIsTapped) {
     EXPECT_EQ(tw->ActiveSceneName(), "SceneLoading");
     EXPECT_FALSE(VoiceManager::Instance()->_voiceSource->IsPlaying());
     tw.Step();
-    anim->_btnSkip->Press();  // the screen is still up for a second
+    anim->_btnSkip->Press(); // the screen is still up for a second
     tw.StepSeconds(LinesLength("烫叠衣服"));
     EXPECT_EQ(Pref("GamePlayTimes"), 1);
     EXPECT_EQ(Pref("PlayTimes"), 1);

@@ -42,7 +42,7 @@ TEST_F(Opening, StaysUntilTheLaterOfItsFirstPlayAndItsLines) {
     AddVoices();
     const float line = Length("入口_大家好");
     struct Case {
-        float animSeconds;  // at normal speed; played at 1.5 times
+        float animSeconds; // at normal speed; played at 1.5 times
         const char* what;
     } cases[] = {{(line + 1.2f) * LevelAnimCtrl::kSpeed, "lines end first: the play holds it"},
                  {(line - 1.2f) * LevelAnimCtrl::kSpeed, "the play ends first: it loops until the lines end"}};

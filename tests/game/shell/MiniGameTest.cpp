@@ -30,7 +30,9 @@ TEST_F(Shell, EachMiniGameButtonReportsItsPageAndOpensItsGame) {
         eng::Ref<eng::Button> button;
         const char* scene;
         const char* page;
-    } cases[] = {{mgr->_btnGame1, "保护企鹅", "LH_Penguin"}, {mgr->_btnGame2, "投篮游戏", "LH_Shoot"}, {mgr->_btnGame3, "药丸小游戏", "LH_Default"}};
+    } cases[] = {{mgr->_btnGame1, "保护企鹅", "LH_Penguin"},
+                 {mgr->_btnGame2, "投篮游戏", "LH_Shoot"},
+                 {mgr->_btnGame3, "药丸小游戏", "LH_Default"}};
     size_t calls = 0;
     for (const auto& c : cases) {
         c.button->Press();

@@ -31,7 +31,7 @@ TEST_F(Rounds, EachRoundLeavesAsManyObjectsAsTheOneBefore) {
         SCOPED_TRACE(round);
         SceneMgr::Instance().LoadNextScene("清洁客厅");
         ASSERT_TRUE(StepUntilScene("清洁客厅", 10));
-        tw.StepSeconds(5);  // the opening is over
+        tw.StepSeconds(5); // the opening is over
         MessageCenter::DispatchMessage("PLAY_GAMEEND_ANIM", MessageEntity(std::string("清洁客厅")));
         ASSERT_TRUE(StepUntilScene("关卡选择", 40)) << "the celebration leads to the selection";
         tw.StepSeconds(1);

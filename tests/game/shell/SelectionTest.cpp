@@ -33,8 +33,10 @@ TEST_F(Selection, EveryVisitStartsTheTidyUpRoomsAfresh) {
 }
 
 TEST_F(Selection, EachButtonOpensItsChore) {
-    const std::pair<const char*, const char*> cases[] = {{"BtnTidyRoom", "整理房间入口"}, {"BtnLivingRoom", "清洁客厅"},
-                                                         {"BtnLaundry", "洗衣服"},       {"BtnIroning", "烫叠衣服"},
+    const std::pair<const char*, const char*> cases[] = {{"BtnTidyRoom", "整理房间入口"},
+                                                         {"BtnLivingRoom", "清洁客厅"},
+                                                         {"BtnLaundry", "洗衣服"},
+                                                         {"BtnIroning", "烫叠衣服"},
                                                          {"BtnToilet", "清洁厕所"}};
     Open();
     for (const auto& [button, scene] : cases) {

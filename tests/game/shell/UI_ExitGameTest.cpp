@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "LevelShellFixture.h"
-#include "engine/io/Resources.h"
 #include "engine/core/BuildPaths.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -82,7 +82,7 @@ TEST_F(QuitDialog, GoOpensTheShownAppsStorePageAndTheGameStaysFrozenUntilClose) 
 
 TEST_F(QuitDialog, ClosingGivesBackTheTimeScaleItFoundSoAPausedLevelStaysPaused) {
     Make();
-    tw->SetTimeScale(0);  // the pause menu is open
+    tw->SetTimeScale(0); // the pause menu is open
     BackKey();
     dialog->Close();
     EXPECT_EQ(tw->Time().timeScale, 0);
@@ -101,7 +101,7 @@ TEST_F(QuitDialog, QuitAsksTheActivityToEndTheApplication) {
 
 TEST_F(QuitDialog, ACopyInALaterSceneDestroysItself) {
     Make();
-    ASSERT_TRUE(tw->LoadSceneNow("ShellDemo"));  // carries its own quit dialog
+    ASSERT_TRUE(tw->LoadSceneNow("ShellDemo")); // carries its own quit dialog
     tw.Step();
     EXPECT_EQ(tw->FindComponents<UI_ExitGame>(true).size(), 1u);
     EXPECT_EQ(UI_ExitGame::Instance(), dialog);
@@ -110,7 +110,7 @@ TEST_F(QuitDialog, ACopyInALaterSceneDestroysItself) {
 TEST_F(QuitDialog, TheChannelIsTheOneConfiguredInTheFirstScene) {
     tw.Create("Config").AddComponent<UIMoreGameConfig>()->CurrentConfig = UIMoreGameConfig::Config::XiaoMi;
     Make();
-    ASSERT_TRUE(tw->LoadSceneNow("SceneLoading"));  // no configuration here
+    ASSERT_TRUE(tw->LoadSceneNow("SceneLoading")); // no configuration here
     ASSERT_TRUE(tw->LoadSceneNow("Playground"));
     BackKey();
     auto expected = ConfigManagerByJson::AnalysisJson<SpreadUIData>("Config/XiaoMi/SpreadUIConfig").value().SpreadUIList;

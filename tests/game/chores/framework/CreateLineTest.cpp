@@ -1,10 +1,10 @@
+#include "game/chores/framework/CreateLine.h"
 #include "FrameworkTestKit.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/DistanceJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
-#include "game/chores/framework/CreateLine.h"
 
 namespace fwtest {
 namespace {
@@ -16,7 +16,7 @@ class Line : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        W().SetFixedDeltaTime(eng::test::TestWorld::kFrame);  // one step a frame
+        W().SetFixedDeltaTime(eng::test::TestWorld::kFrame); // one step a frame
         anchor = &tw.Create("Anchor");
         anchor->GetTransform().SetPosition({-4, 0, 0});
         anchor->AddComponent<eng::Rigidbody2D>()->bodyType = eng::BodyType::Static;
@@ -35,7 +35,7 @@ protected:
         line->prefPoint = point;
         line->objPointsParent = parent;
         line->lineRenderer = renderer;
-        line->CreatePosOffset = -line->offset;  // the pointer on the handle pulls the end under it
+        line->CreatePosOffset = -line->offset; // the pointer on the handle pulls the end under it
     }
     eng::Object* End() const { return line->objLastPoint.Get(); }
     eng::Object* anchor = nullptr;
@@ -75,7 +75,8 @@ TEST_F(Line, PullingAddsPointsUpToTheLimitThenTheEndFollowsOnItsJoint) {
     EXPECT_EQ(joint->connectedBody.Get(), line->Points()[3]->GetComponent<eng::Rigidbody2D>());
     EXPECT_FLOAT_EQ(joint->distance, 0.5f);
     // The chain holds the end within reach of the point before it, however far the pointer goes.
-    const float gap = eng::Vec2::Distance(End()->GetTransform().Position().XY(), line->Points()[3]->GetTransform().Position().XY());
+    const float gap =
+        eng::Vec2::Distance(End()->GetTransform().Position().XY(), line->Points()[3]->GetTransform().Position().XY());
     EXPECT_LT(gap, 0.5f + 0.05f);
     // The handle and the polyline are placed in the step, before the physics moves the end.
     EXPECT_NEAR(gun->GetTransform().Position().x, End()->GetTransform().Position().x - 1, 0.1f) << "the handle rides the end";

@@ -1,8 +1,8 @@
+#include "game/chores/framework/DrawMask.h"
 #include "FrameworkTestKit.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/chores/framework/DrawMask.h"
 #include "game/chores/framework/Finger_Tips.h"
 #include "game/chores/framework/Tips_Touch.h"
 
@@ -69,9 +69,9 @@ TEST_P(OneFrameMove, LaysAStampAboutEveryRadiusPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, OneFrameMove,
-                         ::testing::Values(MoveCase{"TenPixelsRadiusTwo", 10, 2, 6}, MoveCase{"ThreePixelsRadiusHalf", 3, 0.5f, 7},
-                                           MoveCase{"OnePixelRadiusTwo", 1, 2, 2}, MoveCase{"HalfAPixel", 0.4f, 2, 0},
-                                           MoveCase{"ZeroRadiusLaysTheFewest", 10, 0, 2}),
+                         ::testing::Values(MoveCase{"TenPixelsRadiusTwo", 10, 2, 6},
+                                           MoveCase{"ThreePixelsRadiusHalf", 3, 0.5f, 7}, MoveCase{"OnePixelRadiusTwo", 1, 2, 2},
+                                           MoveCase{"HalfAPixel", 0.4f, 2, 0}, MoveCase{"ZeroRadiusLaysTheFewest", 10, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Brush, StrokesStartOnlyOnTheHandleAndEndOnRelease) {

@@ -90,8 +90,7 @@ TEST_P(SwipeAfterRelease, CountsOnlyBeyondTheReleasePoint) {
 
 INSTANTIATE_TEST_SUITE_P(Directions, SwipeAfterRelease,
                          ::testing::Values(SwipeCase{"left", MoveType::left, {-1, 0}},
-                                           SwipeCase{"right", MoveType::right, {1, 0}},
-                                           SwipeCase{"up", MoveType::up, {0, 1}},
+                                           SwipeCase{"right", MoveType::right, {1, 0}}, SwipeCase{"up", MoveType::up, {0, 1}},
                                            SwipeCase{"down", MoveType::down, {0, -1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,12 +146,11 @@ TEST_P(ZeroLength, PhaseCompletesInTheFirstTouchedFrame) {
     EXPECT_EQ(LogCount("制作完毕"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryGesture, ZeroLength,
-    ::testing::Values(std::pair{MoveType::left, 0.0f}, std::pair{MoveType::right, 0.0f}, std::pair{MoveType::up, 0.0f},
-                      std::pair{MoveType::down, 0.0f}, std::pair{MoveType::rotateRight, 0.0f},
-                      std::pair{MoveType::rotateLeft, 0.0f}, std::pair{MoveType::holdClick, 0.0f},
-                      std::pair{MoveType::right, -1.0f}));
+INSTANTIATE_TEST_SUITE_P(EveryGesture, ZeroLength,
+                         ::testing::Values(std::pair{MoveType::left, 0.0f}, std::pair{MoveType::right, 0.0f},
+                                           std::pair{MoveType::up, 0.0f}, std::pair{MoveType::down, 0.0f},
+                                           std::pair{MoveType::rotateRight, 0.0f}, std::pair{MoveType::rotateLeft, 0.0f},
+                                           std::pair{MoveType::holdClick, 0.0f}, std::pair{MoveType::right, -1.0f}));
 
 TEST_F(Steps, LastPhaseCompletedAndReleasedInOneFrameLeavesAnIdleStepThatCannotStartAgain) {
     FingerTouchControl& step = MakeStep({Phase(MoveType::holdClick, 0)});
@@ -160,7 +158,7 @@ TEST_F(Steps, LastPhaseCompletedAndReleasedInOneFrameLeavesAnIdleStepThatCannotS
     Down({0, 0});
     Step();
     Up({0, 0});
-    Step();  // the first touched frame completes the phase and sees the release
+    Step(); // the first touched frame completes the phase and sees the release
     EXPECT_EQ(step.GetState(), State::idle);
     EXPECT_FALSE(Target().ActiveSelf());
     tw.Tap(Screen({0, 0}));
@@ -203,8 +201,8 @@ TEST_F(Steps, PhasesRunInOrderEachWithItsOwnTarget) {
 struct TurnCase {
     const char* name;
     MoveType type;
-    std::vector<float> degrees;  // pointer angles around the step, radius 2
-    float gained;                // radians
+    std::vector<float> degrees; // pointer angles around the step, radius 2
+    float gained;               // radians
 };
 void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 

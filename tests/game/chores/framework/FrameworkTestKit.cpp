@@ -42,7 +42,7 @@ eng::Object& FrameworkTest::MakeTipsTouch() {
     eng::Object& root = tw.Create("Tips_Touch");
     auto* tips = root.AddComponent<Tips_Touch>();
     eng::Object& tip = tw.Create("Tip", &root);
-    tip.SetActive(false);  // fields first: the clips load when it first wakes
+    tip.SetActive(false); // fields first: the clips load when it first wakes
     auto* anim = tip.AddComponent<eng::ClipAnimation>();
     anim->playAutomatically = false;
     anim->clipFiles = {"tips_touch"};

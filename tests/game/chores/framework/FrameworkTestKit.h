@@ -33,8 +33,7 @@ protected:
     void Glide(eng::Vec2 a, eng::Vec2 b, int n);
 
     /// An object with a box collider (static, or a trigger).
-    eng::Object& Box(const std::string& name, eng::Vec2 pos, eng::Vec2 size, bool trigger = false,
-                     eng::Object* parent = nullptr);
+    eng::Object& Box(const std::string& name, eng::Vec2 pos, eng::Vec2 size, bool trigger = false, eng::Object* parent = nullptr);
     /// The scene's Tips_Touch with an animated child and a picture under it; returns its object.
     eng::Object& MakeTipsTouch();
 

@@ -15,7 +15,7 @@ struct ShowCase {
     MoveType type;
     const char* clip;
     const char* sprite;
-    Vec2 pointing;  // where the unturned arrow's axis (down) points once turned; the mirror for turns
+    Vec2 pointing; // where the unturned arrow's axis (down) points once turned; the mirror for turns
 };
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 
@@ -41,13 +41,15 @@ TEST_P(GestureHint, PlaysItsClipWithItsPictureTurnedToTheGesture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Gestures, GestureHint,
-    ::testing::Values(ShowCase{"left", MoveType::left, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {-1, 0}},
-                      ShowCase{"right", MoveType::right, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {1, 0}},
-                      ShowCase{"up", MoveType::up, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {0, 1}},
-                      ShowCase{"down", MoveType::down, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {0, -1}},
-                      ShowCase{"rotateRight", MoveType::rotateRight, Tips_Touch::kClipRotate, "Sprites/shared/hint_arrow_curved", {1, 0}},
-                      ShowCase{"rotateLeftMirrored", MoveType::rotateLeft, Tips_Touch::kClipRotate, "Sprites/shared/hint_arrow_curved", {-1, 0}},
-                      ShowCase{"holdClick", MoveType::holdClick, Tips_Touch::kClipClick, "Sprites/shared/hint_finger", {0, -1}}),
+    ::testing::Values(
+        ShowCase{"left", MoveType::left, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {-1, 0}},
+        ShowCase{"right", MoveType::right, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {1, 0}},
+        ShowCase{"up", MoveType::up, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {0, 1}},
+        ShowCase{"down", MoveType::down, Tips_Touch::kClipMove, "Sprites/shared/hint_arrow", {0, -1}},
+        ShowCase{"rotateRight", MoveType::rotateRight, Tips_Touch::kClipRotate, "Sprites/shared/hint_arrow_curved", {1, 0}},
+        ShowCase{
+            "rotateLeftMirrored", MoveType::rotateLeft, Tips_Touch::kClipRotate, "Sprites/shared/hint_arrow_curved", {-1, 0}},
+        ShowCase{"holdClick", MoveType::holdClick, Tips_Touch::kClipClick, "Sprites/shared/hint_finger", {0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameworkTest, TheGestureHintIsOneAndMovesWhenShownAgain) {
@@ -161,7 +163,7 @@ TEST_F(Finger, ALoopingSlideJumpsBackToItsStartEveryPass) {
 TEST_F(Finger, CirclesClockwiseWithThePictureUpright) {
     finger->ShowRotateFinger({0, 0});
     EXPECT_EQ(finger->GetTransform().Position(), (Vec3{1, 1, 0}));
-    Step(15);  // 45 degrees clockwise
+    Step(15); // 45 degrees clockwise
     const Vec3 p = finger->GetTransform().Position();
     EXPECT_NEAR(p.x, std::sqrt(2.0f), 1e-3f);
     EXPECT_NEAR(p.y, 0, 1e-3f);

@@ -1,10 +1,10 @@
+#include "game/chores/framework/MoveItemBase.h"
 #include "FrameworkTestKit.h"
 #include "engine/anim/Tweens.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
-#include "game/chores/framework/MoveItemBase.h"
 
 namespace fwtest {
 namespace {
@@ -237,7 +237,7 @@ TEST_F(Items, AWrongDropSlidesHomeAndTheItemCanBeDraggedAgain) {
     EXPECT_EQ(item.GetTransform().Position().XY(), (Vec2{-4, 0}));
     EXPECT_NEAR(item.GetTransform().LocalScale().x, 1.0f, 1e-4f);
     Drag({-4, 0}, {4, 0}, 10);
-    Step(3);  // a physics step reports the markers
+    Step(3); // a physics step reports the markers
     Up({4, 0});
     tw.StepSeconds(0.5f);
     EXPECT_EQ(Sent("FINISH_ONE_ITEM").size(), 1u);

@@ -1,14 +1,14 @@
+#include "game/chores/framework/OnFinishControl.h"
 #include "FrameworkTestKit.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/chores/framework/OnFinishControl.h"
 
 namespace fwtest {
 namespace {
 
 struct SparkleCase {
     const char* name;
-    int index;  // -1: a message without an entity
-    int plays;  // which system plays; -1 none
+    int index; // -1: a message without an entity
+    int plays; // which system plays; -1 none
 };
 void PrintTo(const SparkleCase& c, std::ostream* os) { *os << c.name; }
 

@@ -26,8 +26,8 @@ TEST(FrameworkSandbox, PlaysThroughEveryPieceWithItsScript) {
         if (m["name"] == "FINISH_ONE_ITEM") ++items;
         if (m["name"] == "FINISH_LEVEL") ++finished;
     }
-    EXPECT_EQ(steps, (std::vector<std::string>{"sandbox left", "sandbox right", "sandbox up", "sandbox down",
-                                               "sandbox hold", "sandbox turn"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"sandbox left", "sandbox right", "sandbox up", "sandbox down", "sandbox hold",
+                                               "sandbox turn"}));
     EXPECT_EQ(items, 2);
     EXPECT_EQ(finished, 1);
     bool stroke = false, line = false;
