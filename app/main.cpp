@@ -25,7 +25,6 @@
 namespace {
 
 constexpr const char* kEntrance = "游戏入口";
-constexpr const char* kFallbackScene = "Demo"; // until the entrance exists
 
 std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& error) {
     std::ifstream in(file);
@@ -105,9 +104,7 @@ int main(int argc, char** argv) {
     if (!opt.viewArmature.empty()) {
         started = eng::RunArmatureViewer(world, opt.viewArmature) == 0;
     } else {
-        std::string first = opt.scene.empty() ? kEntrance : opt.scene;
-        if (opt.scene.empty() && !world.SceneExists(first)) first = kFallbackScene;
-        started = world.LoadSceneNow(first);
+        started = world.LoadSceneNow(opt.scene.empty() ? kEntrance : opt.scene);
     }
     int exitCode = started ? 0 : 1;
 

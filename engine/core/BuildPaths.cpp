@@ -11,5 +11,6 @@ namespace eng {
 
 std::filesystem::path BuiltAssetsDir() { return LH_ASSETS_DIR; }
 std::filesystem::path BuiltGenAssetsDir() { return LH_GEN_ASSETS_DIR; }
+std::filesystem::path BuiltDemosDir() { return BuiltAssetsDir().parent_path() / "demos"; }
 
 } // namespace eng

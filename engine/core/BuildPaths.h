@@ -9,5 +9,7 @@ namespace eng {
 std::filesystem::path BuiltAssetsDir();
 /// The folder the build wrote its generated assets to (voices, effects, music).
 std::filesystem::path BuiltGenAssetsDir();
+/// The source tree's demos folder (scenes that show the engine and the framework, not part of the game).
+std::filesystem::path BuiltDemosDir();
 
 } // namespace eng

@@ -343,13 +343,21 @@ void World::RunInvokes() {
 
 // ---------------------------------------------------------------- scenes
 
-bool World::SceneExists(std::string_view name) const {
+std::optional<std::filesystem::path> World::SceneFile(std::string_view name) const {
     std::error_code ec;
-    return std::filesystem::exists(m_config.assetsDir / "scenes" / (std::string(name) + ".json"), ec);
+    const std::string file = std::string(name) + ".json";
+    for (const auto& dir : {m_config.assetsDir / "scenes", m_config.extraScenesDir}) {
+        if (dir.empty()) continue;
+        if (std::filesystem::is_regular_file(dir / file, ec)) return dir / file;
+    }
+    return std::nullopt;
 }
 
+bool World::SceneExists(std::string_view name) const { return SceneFile(name).has_value(); }
+
 bool World::ReadScene(std::string_view name, nlohmann::json& out) const {
-    auto file = m_config.assetsDir / "scenes" / (std::string(name) + ".json");
+    const auto found = SceneFile(name);
+    const auto file = found ? *found : m_config.assetsDir / "scenes" / (std::string(name) + ".json");
     std::ifstream in(file);
     if (!in) {
         Log::Error("scene not found: " + std::string(name));

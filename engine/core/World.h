@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -44,6 +45,9 @@ struct AsyncLoad {
 /// What a World starts with.
 struct WorldConfig {
     std::filesystem::path assetsDir = BuiltAssetsDir(); ///< where scenes/ and templates/ are read
+    /// Scenes that are not the game's (demos of the engine and the framework), looked for after
+    /// assetsDir/scenes; empty for none (an installed game has none).
+    std::filesystem::path extraScenesDir = BuiltDemosDir() / "scenes";
     uint64_t seed = 1;
 };
 
@@ -152,7 +156,7 @@ public:
     /// Reloads the active scene at the end of this frame.
     void ReloadScene() { LoadScene(m_activeScene); }
     const std::string& ActiveSceneName() const { return m_activeScene; }
-    /// True when assets/scenes/<name>.json exists.
+    /// True when assets/scenes/<name>.json, or the extra scenes folder's, exists.
     bool SceneExists(std::string_view name) const;
     const std::filesystem::path& AssetsDir() const { return m_config.assetsDir; }
     void SetAssetsDir(std::filesystem::path dir) { m_config.assetsDir = std::move(dir); }
@@ -245,6 +249,7 @@ private:
     void DisableTree(Object& obj);
     void SwitchScene(const std::string& name, const nlohmann::json& data);
     bool ReadScene(std::string_view name, nlohmann::json& out) const;
+    std::optional<std::filesystem::path> SceneFile(std::string_view name) const;
     Object* FindImpl(std::string_view nameOrPath, bool includeInactive) const;
 
     WorldConfig m_config;

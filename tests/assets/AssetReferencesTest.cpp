@@ -53,12 +53,14 @@ std::string Describe(std::vector<Reference> refs) {
 
 TEST(AssetReferences, EverythingTheCodeAndTheDataNameExists) {
     std::vector<Reference> refs;
-    const auto code = FilesUnder(kRoot / "game", {".cpp", ".h"});
+    auto code = FilesUnder(kRoot / "game", {".cpp", ".h"});
+    for (auto& f : FilesUnder(kRoot / "demos", {".cpp", ".h"})) code.push_back(f);
     for (const auto& f : code) {
         auto r = ScanCode(ReadFile(f), Rel(f));
         refs.insert(refs.end(), r.begin(), r.end());
     }
     std::vector<fs::path> docs = FilesUnder(kAssets / "scenes", {".json"});
+    for (auto& f : FilesUnder(kRoot / "demos" / "scenes", {".json"})) docs.push_back(f);
     for (const char* dir : {"templates", "armatures"})
         for (auto& f : FilesUnder(kAssets / dir, {".json"})) docs.push_back(f);
     std::vector<std::string> missing;

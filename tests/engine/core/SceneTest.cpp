@@ -40,6 +40,26 @@ json SceneWith(const std::string& rootName, bool persistentProbe = false) {
                                               {"components", json::array({json{{"type", "Probe"}, {"label", rootName}}})}}})}};
 }
 
+TEST_F(SceneFiles, TheGamesScenesComeFirstThenTheExtraFolder) {
+    std::filesystem::create_directories(m_dir / "extra");
+    Write("scenes/Both.json", SceneWith("FromScenes"));
+    Write("extra/Both.json", SceneWith("FromExtra"));
+    Write("extra/OnlyExtra.json", SceneWith("Extra"));
+    WorldConfig c = Config();
+    c.extraScenesDir = m_dir / "extra";
+    TestWorld tw(c);
+    ASSERT_TRUE(tw->LoadSceneNow("Both"));
+    EXPECT_NE(tw->Find("FromScenes"), nullptr);
+    ASSERT_TRUE(tw->LoadSceneNow("OnlyExtra"));
+    EXPECT_NE(tw->Find("Extra"), nullptr);
+
+    WorldConfig none = Config();
+    none.extraScenesDir.clear();
+    TestWorld shipped(none);
+    EXPECT_FALSE(shipped->SceneExists("OnlyExtra")) << "a world without the extra folder does not see it";
+    EXPECT_TRUE(shipped->SceneExists("Both"));
+}
+
 TEST_F(SceneFiles, FieldsReferencesEnumsAndRecordsLoadFromJson) {
     TestWorld tw(Config());
     json scene = {

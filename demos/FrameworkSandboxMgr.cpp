@@ -1,4 +1,4 @@
-#include "game/chores/framework/FrameworkSandboxMgr.h"
+#include "demos/FrameworkSandboxMgr.h"
 
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "game/ads/AdBreakTrigger.h"
+#include "demos/AdBreakTrigger.h"
 
 #include "game/ads/UI_ShowAd.h"
 

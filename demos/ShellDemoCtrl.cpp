@@ -1,4 +1,4 @@
-#include "game/shell/ShellDemoCtrl.h"
+#include "demos/ShellDemoCtrl.h"
 
 #include "game/core/MessageCenter.h"
 

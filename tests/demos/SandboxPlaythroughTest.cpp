@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(FrameworkSandbox, PlaysThroughEveryPieceWithItsScript) {
     const fs::path dir = eng::test::FreshTempDir("sandbox");
-    const fs::path script = eng::test::SourcePath("tests/game/chores/framework/data/sandbox_playthrough.json");
+    const fs::path script = eng::test::SourcePath("tests/demos/data/sandbox_playthrough.json");
     // One physics step per frame, so that the line's presses (read in the physics steps) are all seen.
     const auto dump = eng::test::PlayGame(dir, "--scene FrameworkSandbox --fixed-dt 0.02 --script '" + script.string() + "'");
     ASSERT_TRUE(dump.is_object());
