@@ -67,7 +67,7 @@ void DrawMask::Update() {
             // A radius of zero or less would ask for endless stamps: lay the fewest instead.
             const int n = (std::isfinite(spacing) && spacing > 1) ? static_cast<int>(std::min(spacing, kMaxSegments)) : 1;
             const std::vector<eng::Vec2> curve = Beizier(penultPos, lastPos, pointer, n);
-            for (const eng::Vec2& p : curve) LayStamp(TouchPoint::ToWorld(p));
+            for (const eng::Vec2& p : curve) LayStamp(p);
             drawing.Invoke(TouchPoint::ToWorld(pointer));
             lastPos = pointer;
             if (curve.size() > 1) penultPos = curve[curve.size() - 2];
@@ -86,7 +86,14 @@ void DrawMask::Update() {
     }
 }
 
-void DrawMask::LayStamp(eng::Vec3 w) {
+void DrawMask::LayStamp(eng::Vec2 screen) {
+    const float cell = std::isfinite(radius) && radius > 0 ? radius / 2 : 1.0f;
+    const auto cx = static_cast<int64_t>(std::floor(screen.x / cell));
+    const auto cy = static_cast<int64_t>(std::floor(screen.y / cell));
+    const uint64_t spot = (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(static_cast<uint32_t>(cy));
+    int& here = m_stampsAt[spot];
+    if (here >= kStampsPerSpot) return;
+    eng::Vec3 w = TouchPoint::ToWorld(screen);
     eng::Object* stamp = nullptr;
     while (!stamp && !brushesPool.empty()) {
         stamp = brushesPool.back().Get();
@@ -107,5 +114,6 @@ void DrawMask::LayStamp(eng::Vec3 w) {
     stamp->GetTransform().SetLocalScale({radius, radius, radius});
     stamp->SetActive(true);
     activeBrushes.emplace_back(stamp);
+    ++here;
     if (objHandler) objHandler->GetTransform().SetLocalPosition({w.x, w.y, 0});
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,10 @@ class DrawMask : public eng::Component {
     static constexpr float kMinMove = 0.5f;
     /// Moves of more than this many pixels a frame puff particles.
     static constexpr float kQuickMove = 2.0f;
+    /// Stamps one spot (a square of half the spacing) holds at most: going over a painted place again
+    /// lays nothing more there, so a long scribble over one picture needs a bounded number of stamps
+    /// and looks the same (the stamps that would be added sit on ones already there).
+    static constexpr int kStampsPerSpot = 2;
 
     /// Scale of every stamp, and their spacing along a stroke in pixels; default 0.5.
     float radius = 0.5f;
@@ -54,7 +60,7 @@ class DrawMask : public eng::Component {
     const std::vector<eng::Ref<eng::Object>>& ActiveBrushes() const { return activeBrushes; }
 
 private:
-    void LayStamp(eng::Vec3 w);
+    void LayStamp(eng::Vec2 screen);
 
     bool startDraw = false;
     bool twoPoints = false;
@@ -62,5 +68,7 @@ private:
     eng::Vec2 penultPos;
     std::vector<eng::Ref<eng::Object>> brushesPool;
     std::vector<eng::Ref<eng::Object>> activeBrushes;
+    /// Stamps laid per spot (screen position / half the spacing), for kStampsPerSpot.
+    std::unordered_map<uint64_t, int> m_stampsAt;
     eng::Vec2 _prePos;
 };

@@ -106,6 +106,31 @@ TEST_F(Brush, StrokesStartOnlyOnTheHandleAndEndOnRelease) {
     EXPECT_EQ(events, (std::vector<std::string>{"end", "start", "draw", "draw", "end"}));
 }
 
+TEST_F(Brush, ScribblingOverOnePlaceAgainAndAgainLaysABoundedNumberOfStamps) {
+    mask->radius = 10;
+    tw.Step();
+    tw.PointerDown(handleScreen);
+    tw.Step();
+    auto scribble = [&](int passes) {
+        for (int pass = 0; pass < passes; ++pass)
+            for (int i = 0; i <= 20; ++i) {
+                const float x = static_cast<float>(pass % 2 == 0 ? i : 20 - i) * 10;
+                tw.PointerMove(handleScreen + Vec2{x, 0});
+                tw.Step();
+            }
+    };
+    scribble(2);
+    const size_t firstPasses = Stamps();
+    const size_t objects = tw->ObjectCount();
+    EXPECT_GE(firstPasses, 21u) << "the first pass covers the line";
+    scribble(200);
+    EXPECT_EQ(Stamps(), firstPasses) << "the line is painted already: no stamp is added";
+    EXPECT_EQ(tw->ObjectCount(), objects);
+    tw.PointerMove(handleScreen + Vec2{0, 60});
+    tw.Step();
+    EXPECT_GT(Stamps(), firstPasses) << "a new place is painted as before";
+}
+
 TEST_F(Brush, ParticlesPuffOnlyWhileTheFingerMovesQuickly) {
     eng::Object& puff = tw.Create("Puff");
     auto* ps = puff.AddComponent<eng::ParticleSystem>();
