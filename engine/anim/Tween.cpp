@@ -117,6 +117,14 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
+Tween& Tween::Restart() {
+    if (!IsActive()) return *this;
+    m_core->position = 0;
+    m_core->started = false;
+    m_core->delayLeft = m_core->delay;
+    return *this;
+}
+
 Tween& Tween::SetLoops(int loops, LoopType type) {
     if (m_core && !m_core->Done()) {
         m_core->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);

@@ -95,6 +95,11 @@ public:
     /// tween that has already completed, it runs at once; attached to a killed tween, never.
     Tween& OnComplete(std::function<void()> callback);
 
+    /// Plays an active tween again from its beginning: the delay again, then the start value read anew,
+    /// as a tween made now with the same settings would (the callbacks stay). Lets code that would
+    /// make the same tween every frame keep one. Does nothing once the tween has completed or been killed.
+    Tween& Restart();
+
     /// Stops the tween. complete = false leaves the value where it is and runs no callback;
     /// complete = true jumps to the end value first and runs the completion callbacks.
     void Kill(bool complete = false);

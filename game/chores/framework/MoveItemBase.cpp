@@ -56,7 +56,10 @@ void MoveItemBase::Start() {
     OriginScale = GetTransform().LocalScale();
 }
 
-void MoveItemBase::OnDestroy() { Tweener = {}; }
+void MoveItemBase::OnDestroy() {
+    Tweener = {};
+    m_grow = {};
+}
 
 void MoveItemBase::OnMouseDrag() {
     Finger_Tips::Instance()->CloseFinger();
@@ -64,7 +67,11 @@ void MoveItemBase::OnMouseDrag() {
     SetSortingOrder(kHeldOrder);
     const eng::Vec3 p = TouchPoint::World();
     GetTransform().SetPosition({p.x + Offest.x, p.y + Offest.y, 0});
-    Tweener = eng::Tweens::DOScale(GetTransform(), OriginScale + eng::Vec3{kGrow, kGrow, kGrow}, kGrowSeconds);
+    // The grow runs anew from the current scale every held frame. One tween, restarted, does what a new
+    // tween a frame would, without making one a frame.
+    if (m_grow.IsActive()) m_grow.Restart();
+    else m_grow = eng::Tweens::DOScale(GetTransform(), OriginScale + eng::Vec3{kGrow, kGrow, kGrow}, kGrowSeconds);
+    Tweener = m_grow;
 }
 
 bool MoveItemBase::IsMyMarker(const eng::Collider2D& other) const {

@@ -79,6 +79,7 @@ protected:
     eng::Vec3 OriginScale{1, 1, 1};
     int PosCount = 0;
     eng::Tween Tweener;
+    eng::Tween m_grow; ///< the grow of the held item (see OnMouseDrag)
     eng::Ref<eng::Object> ItemParent;
     int OriginSortingOrder = 0;
 };

@@ -45,6 +45,37 @@ TEST(Easing, MatchesFormulaAtQuarters) {
     }
 }
 
+TEST(Tween, RestartDoesWhatANewTweenMadeInItsPlaceWould) {
+    TestWorld tw;
+    float restarted = 0, fresh = 0;
+    int completions = 0;
+    Tween kept = Tweens::To(
+                     tw.world(), [&] { return restarted; }, [&](float v) { restarted = v; }, 10.0f, 0.4f)
+                     .SetDelay(0.1f)
+                     .OnComplete([&] { ++completions; });
+    Tween replaced;
+    tw.Step(1, 0.1f);
+    tw.Step(1, 0.1f);
+    fresh = restarted;
+    // From here on, each frame the kept tween is restarted, and on the other value the tween is replaced
+    // by a new one with the same settings.
+    for (int frame = 0; frame < 6; ++frame) {
+        kept.Restart();
+        replaced.Kill();
+        replaced = Tweens::To(
+                       tw.world(), [&] { return fresh; }, [&](float v) { fresh = v; }, 10.0f, 0.4f)
+                       .SetDelay(0.1f);
+        tw.Step(1, 0.15f);
+        EXPECT_FLOAT_EQ(restarted, fresh) << frame;
+    }
+    EXPECT_EQ(completions, 0) << "restarted every frame, it never reaches its end";
+    tw.StepSeconds(0.6f);
+    EXPECT_EQ(completions, 1) << "the callback stays with the tween";
+    EXPECT_FLOAT_EQ(restarted, 10.0f);
+    kept.Restart();
+    EXPECT_FALSE(kept.IsActive()) << "a finished tween stays finished";
+}
+
 TEST(Tween, EasedValueFollowsTheCurveOverTime) {
     for (const auto& c : kEaseCases) {
         SCOPED_TRACE(std::string(Easing::Name(c.ease)));

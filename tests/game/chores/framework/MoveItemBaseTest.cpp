@@ -196,6 +196,14 @@ TEST_F(Items, DroppedOnItsSlotItSnapsShrinksAndIsReportedOnceAfterTheShrink) {
     EXPECT_EQ(Sent("FINISH_ONE_ITEM").size(), 1u);
 }
 
+TEST_F(Items, AHeldItemKeepsOneGrowTween) {
+    MoveItemBase& item = MakeItem("Coin_1A", {-4, 0});
+    Step();
+    Drag({-4, 0}, {0, 0}, 60);
+    EXPECT_EQ(eng::Tweens::KillAll(item.GetObject()), 1) << "a second of holding, one tween";
+    Up({0, 0});
+}
+
 TEST_F(Items, AReleaseAfterTheGrowTweenHasEndedIsStillReported) {
     MoveItemBase& item = MakeItem("Coin_1A", {-4, 0});
     Ring();
