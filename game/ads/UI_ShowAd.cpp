@@ -26,7 +26,8 @@ constexpr int kEarliestTimeoutMs = 1500;
 } // namespace
 
 void UI_ShowAd::Reflect(eng::TypeBuilder<UI_ShowAd>& b) {
-    b.Field("strDateTime", &UI_ShowAd::strDateTime)
+    b.Field("isShowInterstitial", &UI_ShowAd::isShowInterstitial)
+        .Field("strDateTime", &UI_ShowAd::strDateTime)
         .Field("delayURL", &UI_ShowAd::delayURL)
         .Field("appName", &UI_ShowAd::appName)
         .Field("platformName", &UI_ShowAd::platformName)

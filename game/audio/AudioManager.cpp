@@ -13,8 +13,18 @@ constexpr const char* kVoiceKey = "VoiceVolume";
 eng::KeyValueStore& Store() { return eng::KeyValueStore::Main(); }
 } // namespace
 
+void AudioManager::AudioData::Reflect(eng::FieldList<AudioData>& l) {
+    l.Field("obj", &AudioData::obj).Field("audio", &AudioData::audio);
+}
+
 void AudioManager::Reflect(eng::TypeBuilder<AudioManager>& b) {
-    b.Field("muteVoiceForever", &AudioManager::muteVoiceForever)
+    b.Field("objBGM", &AudioManager::objBGM)
+        .Field("listEffectPool", &AudioManager::listEffectPool)
+        .Field("listVoicePool", &AudioManager::listVoicePool)
+        .Field("muteBGM", &AudioManager::muteBGM)
+        .Field("muteEffect", &AudioManager::muteEffect)
+        .Field("muteVoice", &AudioManager::muteVoice)
+        .Field("muteVoiceForever", &AudioManager::muteVoiceForever)
         .Field("defaultBGMVolume", &AudioManager::defaultBGMVolume)
         .Field("defaultEffectVolume", &AudioManager::defaultEffectVolume)
         .Field("defaultVoiceVolume", &AudioManager::defaultVoiceVolume)

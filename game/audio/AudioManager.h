@@ -21,6 +21,7 @@ class AudioManager : public Singleton<AudioManager> {
     struct AudioData {
         eng::Ref<eng::Object> obj;
         eng::Ref<eng::AudioSource> audio;
+        static void Reflect(eng::FieldList<AudioData>& l);
     };
 
     std::map<std::string, std::shared_ptr<const eng::AudioClip>> dicAudio;

@@ -8,7 +8,11 @@
 ENG_REGISTER(VoiceManager);
 
 void VoiceManager::Reflect(eng::TypeBuilder<VoiceManager>& b) {
-    b.Op("StopDelayCallVoices", &VoiceManager::StopDelayCallVoices).Op("StopVoice", &VoiceManager::StopVoice);
+    b.Field("_voiceSource", &VoiceManager::_voiceSource)
+        .Field("_index", &VoiceManager::_index)
+        .Field("IsFinishEffect", &VoiceManager::IsFinishEffect)
+        .Op("StopDelayCallVoices", &VoiceManager::StopDelayCallVoices)
+        .Op("StopVoice", &VoiceManager::StopVoice);
 }
 
 void VoiceManager::Awake() {

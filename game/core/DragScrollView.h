@@ -15,7 +15,11 @@ class DragScrollView : public eng::Component, public eng::PointerHandler {
     bool mStarted = false;
 
     static void Reflect(eng::TypeBuilder<DragScrollView>& b) {
-        b.Field("scrollView", &DragScrollView::scrollView).Field("draggablePanel", &DragScrollView::draggablePanel);
+        b.Field("mScroll", &DragScrollView::mScroll)
+            .Field("mAutoFind", &DragScrollView::mAutoFind)
+            .Field("mStarted", &DragScrollView::mStarted)
+            .Field("scrollView", &DragScrollView::scrollView)
+            .Field("draggablePanel", &DragScrollView::draggablePanel);
     }
     void OnEnable() override;
     void Start() override;

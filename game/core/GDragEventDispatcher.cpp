@@ -4,6 +4,11 @@
 
 ENG_REGISTER(GDragEventDispatcher);
 
+void GDragEventDispatcher::Reflect(eng::TypeBuilder<GDragEventDispatcher>& b) {
+    b.Field("anotherScrollRect", &GDragEventDispatcher::anotherScrollRect)
+        .Field("thisRaycast", &GDragEventDispatcher::thisRaycast);
+}
+
 void GDragEventDispatcher::Start() {
     for (eng::Object* o = GetObject().Parent(); o; o = o->Parent()) {
         if (auto* s = o->GetComponent<eng::ScrollRect>()) {

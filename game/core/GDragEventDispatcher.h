@@ -11,6 +11,7 @@ class GDragEventDispatcher : public eng::Component, public eng::PointerHandler {
     eng::Ref<eng::ScrollRect> anotherScrollRect;
     eng::Ref<eng::Image> thisRaycast;
 
+    static void Reflect(eng::TypeBuilder<GDragEventDispatcher>& b);
     void Start() override;
     uint32_t HandledPointerEvents() const override { return eng::kBeginDrag | eng::kDrag | eng::kEndDrag; }
     void OnBeginDrag(const eng::PointerEventData& e) override;

@@ -19,7 +19,9 @@ class SceneLoadingCtrl : public eng::Component {
     /// Seconds (real time) the loading screen stays up before going back from a missing scene.
     static constexpr float kBackAfterSeconds = 1.5f;
 
-    static void Reflect(eng::TypeBuilder<SceneLoadingCtrl>& b) { b.Field("_bone", &SceneLoadingCtrl::_bone); }
+    static void Reflect(eng::TypeBuilder<SceneLoadingCtrl>& b) {
+        b.Field("_curProgress", &SceneLoadingCtrl::_curProgress).Field("_bone", &SceneLoadingCtrl::_bone);
+    }
     void Start() override;
     void Update() override;
 

@@ -6,7 +6,7 @@
 ENG_REGISTER(UIMoreGameConfig);
 
 void UIMoreGameConfig::Reflect(eng::TypeBuilder<UIMoreGameConfig>& b) {
-    b.Field("CurrentConfig", &UIMoreGameConfig::CurrentConfig);
+    b.Field("_configPath", &UIMoreGameConfig::_configPath).Field("CurrentConfig", &UIMoreGameConfig::CurrentConfig);
 }
 
 std::string UIMoreGameConfig::PathOf(Config config) {

@@ -10,6 +10,10 @@
 
 ENG_REGISTER(DaBaoAnimCtrl);
 
+void DaBaoAnimCtrl::Reflect(eng::TypeBuilder<DaBaoAnimCtrl>& b) {
+    b.Field("_bone", &DaBaoAnimCtrl::_bone).Field("_isPlaying", &DaBaoAnimCtrl::_isPlaying);
+}
+
 void DaBaoAnimCtrl::Start() {
     _bone = eng::Ref<eng::Armature>(GetObject().GetComponentInChildren<eng::Armature>());
     if (_bone) _bone->Play("Idle", -1);

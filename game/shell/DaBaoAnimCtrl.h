@@ -11,6 +11,7 @@ class DaBaoAnimCtrl : public eng::Component {
     /// A reaction is playing.
     bool _isPlaying = false;
 
+    static void Reflect(eng::TypeBuilder<DaBaoAnimCtrl>& b);
     void Start() override;
     void Update() override;
     void OnDestroy() override;

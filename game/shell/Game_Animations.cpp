@@ -13,7 +13,11 @@
 ENG_REGISTER(Game_Animations);
 
 void Game_Animations::Reflect(eng::TypeBuilder<Game_Animations>& b) {
-    b.Field("animationLeft", &Game_Animations::animationLeft)
+    b.Field("_leftBone", &Game_Animations::_leftBone)
+        .Field("_rightBone", &Game_Animations::_rightBone)
+        .Field("_isAnimFinish", &Game_Animations::_isAnimFinish)
+        .Field("_playTimes", &Game_Animations::_playTimes)
+        .Field("animationLeft", &Game_Animations::animationLeft)
         .Field("animationRight", &Game_Animations::animationRight)
         .Field("imgs", &Game_Animations::imgs)
         .Field("_btnSkip", &Game_Animations::_btnSkip)

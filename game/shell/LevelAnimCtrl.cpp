@@ -7,7 +7,10 @@
 ENG_REGISTER(LevelAnimCtrl);
 
 void LevelAnimCtrl::Reflect(eng::TypeBuilder<LevelAnimCtrl>& b) {
-    b.Field("AnimName", &LevelAnimCtrl::AnimName).Field("AudioNames", &LevelAnimCtrl::AudioNames);
+    b.Field("_bone", &LevelAnimCtrl::_bone)
+        .Field("_isAnimFinish", &LevelAnimCtrl::_isAnimFinish)
+        .Field("AnimName", &LevelAnimCtrl::AnimName)
+        .Field("AudioNames", &LevelAnimCtrl::AudioNames);
 }
 
 void LevelAnimCtrl::Start() {

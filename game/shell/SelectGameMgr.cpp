@@ -16,7 +16,10 @@ constexpr float kMoveSeconds = 1.0f;
 } // namespace
 
 void SelectGameMgr::Reflect(eng::TypeBuilder<SelectGameMgr>& b) {
-    b.Field("_rectTrans", &SelectGameMgr::_rectTrans)
+    b.Field("_btns", &SelectGameMgr::_btns)
+        .Field("_bones", &SelectGameMgr::_bones)
+        .Field("_sceneName", &SelectGameMgr::_sceneName)
+        .Field("_rectTrans", &SelectGameMgr::_rectTrans)
         .Field("_btnConfirm", &SelectGameMgr::_btnConfirm)
         .Field("_btnConfirm2", &SelectGameMgr::_btnConfirm2)
         .Op("OnConfirm", &SelectGameMgr::OnConfirm);

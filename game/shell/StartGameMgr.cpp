@@ -7,6 +7,8 @@
 
 ENG_REGISTER(StartGameMgr);
 
+void StartGameMgr::Reflect(eng::TypeBuilder<StartGameMgr>& b) { b.Field("_btnStart", &StartGameMgr::_btnStart); }
+
 void StartGameMgr::Awake() { _btnStart = eng::Ref<eng::Button>(GetObject().GetComponentInChildren<eng::Button>(true)); }
 
 void StartGameMgr::Start() {

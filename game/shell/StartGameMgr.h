@@ -7,6 +7,7 @@ class StartGameMgr : public eng::Component {
     ENG_COMPONENT(StartGameMgr)
     eng::Ref<eng::Button> _btnStart;
 
+    static void Reflect(eng::TypeBuilder<StartGameMgr>& b);
     void Awake() override;
     void Start() override;
 };

@@ -11,7 +11,8 @@
 ENG_REGISTER(UICartoonMgr);
 
 void UICartoonMgr::Reflect(eng::TypeBuilder<UICartoonMgr>& b) {
-    b.Field("_tgCanvas", &UICartoonMgr::_tgCanvas)
+    b.Field("_bone", &UICartoonMgr::_bone)
+        .Field("_tgCanvas", &UICartoonMgr::_tgCanvas)
         .Field("_xyCanvas", &UICartoonMgr::_xyCanvas)
         .Field("_startCanvas", &UICartoonMgr::_startCanvas)
         .Field("_btnSkip", &UICartoonMgr::_btnSkip)

@@ -13,7 +13,8 @@
 ENG_REGISTER(UI_ExitGame);
 
 void UI_ExitGame::Reflect(eng::TypeBuilder<UI_ExitGame>& b) {
-    b.Field("objExitUI", &UI_ExitGame::objExitUI)
+    b.Field("_index", &UI_ExitGame::_index)
+        .Field("objExitUI", &UI_ExitGame::objExitUI)
         .Field("_imgs", &UI_ExitGame::_imgs)
         .Field("_gameIcon", &UI_ExitGame::_gameIcon)
         .Field("_btnGo", &UI_ExitGame::_btnGo)

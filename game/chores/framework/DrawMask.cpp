@@ -92,28 +92,30 @@ void DrawMask::LayStamp(eng::Vec2 screen) {
     const auto cy = static_cast<int64_t>(std::floor(screen.y / cell));
     const uint64_t spot = (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(static_cast<uint32_t>(cy));
     int& here = m_stampsAt[spot];
-    if (here >= kStampsPerSpot) return;
     eng::Vec3 w = TouchPoint::ToWorld(screen);
-    eng::Object* stamp = nullptr;
-    while (!stamp && !brushesPool.empty()) {
-        stamp = brushesPool.back().Get();
-        brushesPool.pop_back();
-    }
-    if (!stamp) {
-        if (!brush) return;
-        stamp = GetWorld().Instantiate(*brush, &GetObject());
-        if (!stamp) return;
-        stamp->GetTransform().SetLocalEuler({0, 0, 0});
-    }
     if (objMat) {
         const eng::Vec3 m = objMat->GetTransform().Position();
         w.x -= m.x;
         w.y -= m.y;
     }
-    stamp->GetTransform().SetLocalPosition({w.x + ColOffset.x, w.y + ColOffset.y, 0});
-    stamp->GetTransform().SetLocalScale({radius, radius, radius});
-    stamp->SetActive(true);
-    activeBrushes.emplace_back(stamp);
-    ++here;
+    if (here < kStampsPerSpot) {
+        eng::Object* stamp = nullptr;
+        while (!stamp && !brushesPool.empty()) {
+            stamp = brushesPool.back().Get();
+            brushesPool.pop_back();
+        }
+        if (!stamp) {
+            if (!brush) return;
+            stamp = GetWorld().Instantiate(*brush, &GetObject());
+            if (!stamp) return;
+            stamp->GetTransform().SetLocalEuler({0, 0, 0});
+        }
+        stamp->GetTransform().SetLocalPosition({w.x + ColOffset.x, w.y + ColOffset.y, 0});
+        stamp->GetTransform().SetLocalScale({radius, radius, radius});
+        stamp->SetActive(true);
+        activeBrushes.emplace_back(stamp);
+        ++here;
+    }
+    // The tool follows every point of the stroke, painted already or not.
     if (objHandler) objHandler->GetTransform().SetLocalPosition({w.x, w.y, 0});
 }

@@ -126,6 +126,7 @@ TEST_F(Brush, ScribblingOverOnePlaceAgainAndAgainLaysABoundedNumberOfStamps) {
     scribble(200);
     EXPECT_EQ(Stamps(), firstPasses) << "the line is painted already: no stamp is added";
     EXPECT_EQ(tw->ObjectCount(), objects);
+    EXPECT_NEAR(tool->GetTransform().Position().x, -3.0f, 0.05f) << "the tool still follows the finger over painted places";
     tw.PointerMove(handleScreen + Vec2{0, 60});
     tw.Step();
     EXPECT_GT(Stamps(), firstPasses) << "a new place is painted as before";
