@@ -195,6 +195,14 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
             wantW = q;
         }
     }
+    // A picture drawn huge (the first frames of a zoom) is rasterised at no more than m_maxRaster a
+    // side and stretched: rasterising 8,000 px would take seconds and hundreds of MB for a frame.
+    const int cap = m_maxRaster;
+    if (wantW > cap || wantH > cap) {
+        const double f = static_cast<double>(cap) / std::max(wantW, wantH);
+        wantW = std::clamp(static_cast<int>(std::lround(wantW * f)), 1, cap);
+        wantH = std::clamp(static_cast<int>(std::lround(wantH * f)), 1, cap);
+    }
     const Texture* raster = m_textures->Get(sprite.File(), wantW, wantH);
     if (!raster) return;
     const float sx = raster->Width() / texSize.x; // raster pixels per texture pixel

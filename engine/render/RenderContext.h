@@ -56,6 +56,9 @@ public:
     void Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition, float pixelsPerUnit,
                bool software);
 
+    /// Longest side of a picture's raster (see RenderConfig::maxRasterSide); at least 1.
+    void SetMaxRasterSide(int pixels) { m_maxRaster = pixels > 0 ? pixels : 1; }
+
     SDL_Renderer* Sdl() const { return m_renderer; }
     TextureCache& Textures() const { return *m_textures; }
     /// Output size in pixels.
@@ -103,6 +106,7 @@ private:
     bool OffScreen(const Vec2 c[4]) const;
     SDL_Renderer* m_renderer = nullptr;
     TextureCache* m_textures = nullptr;
+    int m_maxRaster = 4096;
     int m_width = 0, m_height = 0;
     Vec2 m_camera;
     float m_ppu = 100;

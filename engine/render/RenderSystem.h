@@ -33,6 +33,9 @@ struct RenderConfig {
     /// Headless only: draw every frame. Off by default, so long scripted runs draw only the frames a
     /// screenshot asks for; benchmarks turn it on.
     bool drawEveryFrame = false;
+    /// Longest side in pixels of a picture's raster: a picture drawn larger is rasterised at this size
+    /// and stretched; default 4096 (a common maximum texture size).
+    int maxRasterSide = 4096;
 };
 
 /// Draws the world in frame phase 9: clears to the main camera's background colour, draws every live
@@ -62,6 +65,8 @@ public:
     bool SaveScreenshot(const std::filesystem::path& png);
     /// Draws the world now (outside the frame loop: tests, benchmarks, screenshots).
     void DrawFrame(World& world);
+    /// See RenderConfig::maxRasterSide.
+    void SetMaxRasterSide(int pixels) { m_config.maxRasterSide = pixels; }
     /// The last drawn frame's pixel at a screen point (pixels, origin bottom-left), as a colour;
     /// transparent black outside the output. Reads back from the GPU when windowed (slow: tests only).
     Color PixelAt(Vec2 screenPoint);

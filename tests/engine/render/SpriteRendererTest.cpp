@@ -58,6 +58,19 @@ TEST_F(SpriteRendererTest, DrawnSizeFollowsPixelsPerUnitAndScaleWithoutReRasteri
     ASSERT_NE(exact, nullptr);
 }
 
+TEST_F(SpriteRendererTest, APictureDrawnHugeIsRasterisedNoLargerThanTheLimitAndStretched) {
+    // 100 px of SVG at scale 120 is drawn 8,000 px wide on a 1280 x 720 output.
+    render->SetMaxRasterSide(640);
+    auto* sr = Add("Huge", Svg("huge", 100, 100, "#FF0000", "#00FF00"));
+    sr->GetTransform().SetLocalScale({120, 120, 1});
+    sr->GetTransform().SetPosition({30, 0, 0}); // the screen lies inside the red (left) half
+    render->DrawFrame(*world);
+    render->DrawFrame(*world);
+    EXPECT_LE(render->Textures().Bytes(), size_t{640} * 640 * 4) << "one raster of at most the limit";
+    EXPECT_EQ(ColourAt({100, 360}), 'r');
+    EXPECT_EQ(ColourAt({1200, 360}), 'r') << "still drawn at its full size: the screen is inside the red half";
+}
+
 TEST_F(SpriteRendererTest, RotationIsCounterClockwiseAndFlipMirrors) {
     // A 2 x 1 unit sprite, red on its left half, blue on its right.
     auto* sr = Add("Half", Svg("half", 200, 100, "#FF0000", "#0000FF"));
