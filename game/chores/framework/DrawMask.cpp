@@ -67,7 +67,7 @@ void DrawMask::Update() {
             // A radius of zero or less would ask for endless stamps: lay the fewest instead.
             const int n = (std::isfinite(spacing) && spacing > 1) ? static_cast<int>(std::min(spacing, kMaxSegments)) : 1;
             const std::vector<eng::Vec2> curve = Beizier(penultPos, lastPos, pointer, n);
-            for (const eng::Vec2& p : curve) LayStamp(p);
+            for (size_t i = 0; i < curve.size(); ++i) LayStamp(curve[i], i + 1 == curve.size());
             drawing.Invoke(TouchPoint::ToWorld(pointer));
             lastPos = pointer;
             if (curve.size() > 1) penultPos = curve[curve.size() - 2];
@@ -86,12 +86,14 @@ void DrawMask::Update() {
     }
 }
 
-void DrawMask::LayStamp(eng::Vec2 screen) {
+void DrawMask::LayStamp(eng::Vec2 screen, bool last) {
     const float cell = std::isfinite(radius) && radius > 0 ? radius / 2 : 1.0f;
     const auto cx = static_cast<int64_t>(std::floor(screen.x / cell));
     const auto cy = static_cast<int64_t>(std::floor(screen.y / cell));
     const uint64_t spot = (static_cast<uint64_t>(cx) << 32) ^ static_cast<uint64_t>(static_cast<uint32_t>(cy));
     int& here = m_stampsAt[spot];
+    // A painted spot needs nothing, unless the tool must come to it (the stroke's last point).
+    if (here >= kStampsPerSpot && !last) return;
     eng::Vec3 w = TouchPoint::ToWorld(screen);
     if (objMat) {
         const eng::Vec3 m = objMat->GetTransform().Position();
@@ -116,6 +118,6 @@ void DrawMask::LayStamp(eng::Vec2 screen) {
         activeBrushes.emplace_back(stamp);
         ++here;
     }
-    // The tool follows every point of the stroke, painted already or not.
+    // The tool comes to each stamp and to the stroke's last point, painted already or not.
     if (objHandler) objHandler->GetTransform().SetLocalPosition({w.x, w.y, 0});
 }

@@ -60,7 +60,8 @@ class DrawMask : public eng::Component {
     const std::vector<eng::Ref<eng::Object>>& ActiveBrushes() const { return activeBrushes; }
 
 private:
-    void LayStamp(eng::Vec2 screen);
+    /// Lays a stamp at a screen point unless its spot is full; last: the tool comes to the point too.
+    void LayStamp(eng::Vec2 screen, bool last);
 
     bool startDraw = false;
     bool twoPoints = false;
