@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -19,7 +22,45 @@ Camera* Camera::Main() {
     return w ? MainOf(*w) : nullptr;
 }
 
+namespace {
+// Every enabled camera on an active object, in any world.
+std::vector<Camera*>& LiveCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+} // namespace
+
+Camera::~Camera() { EngineDisable(); }
+
+void Camera::EngineEnable() {
+    if (m_listed) return;
+    LiveCameras().push_back(this);
+    m_listed = true;
+}
+
+void Camera::EngineDisable() {
+    if (!m_listed) return;
+    auto& list = LiveCameras();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_listed = false;
+}
+
 Camera* Camera::MainOf(const World& world) {
+    Camera* tagged = nullptr;
+    Camera* any = nullptr;
+    int taggedCount = 0, count = 0;
+    for (Camera* c : LiveCameras()) {
+        if (&c->GetWorld() != &world || !c->Enabled() || c->IsDestroyPending() || !c->GetObject().ActiveInHierarchy()) continue;
+        ++count;
+        if (!any) any = c;
+        if (c->GetObject().CompareTag("MainCamera")) {
+            ++taggedCount;
+            if (!tagged) tagged = c;
+        }
+    }
+    if (taggedCount == 1) return tagged;
+    if (taggedCount == 0 && count <= 1) return any;
+    // Two would do: the first in scene order wins, as the scene is walked.
     Camera* first = nullptr;
     for (Camera* c : world.FindComponents<Camera>()) {
         if (!c->Enabled() || c->IsDestroyPending()) continue;

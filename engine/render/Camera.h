@@ -22,8 +22,11 @@ class Camera : public Component {
     float depth = 0;
 
     static void Reflect(TypeBuilder<Camera>& b);
+    ~Camera() override;
 
-    /// The active camera tagged "MainCamera", else the first active camera; nullptr when none.
+    /// The active camera tagged "MainCamera", else the first active camera; nullptr when none. Only
+    /// the live cameras are looked at (they list themselves when enabled), not every object: when two
+    /// would do, the first in scene order wins.
     static Camera* Main();
     /// As Main, in the given world.
     static Camera* MainOf(const World& world);
@@ -37,6 +40,13 @@ class Camera : public Component {
     float PixelsPerUnit() const { return 1.0f / UnitsPerPixel(); }
     /// Half the view width in world units.
     float HalfWidth() const;
+
+protected:
+    void EngineEnable() override;
+    void EngineDisable() override;
+
+private:
+    bool m_listed = false;
 };
 
 } // namespace eng

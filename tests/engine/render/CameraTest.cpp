@@ -59,5 +59,30 @@ TEST(Camera, DefaultSizeShowsTheReferenceScreenAtOneHundredPixelsPerUnit) {
     Screen::Reset();
 }
 
+TEST(Camera, TheMainCameraFollowsTagsSwitchesAndDestruction) {
+    World world;
+    Object& a = world.CreateObject("A");
+    Camera* first = a.AddComponent<Camera>();
+    Object& b = world.CreateObject("B");
+    Camera* second = b.AddComponent<Camera>();
+    EXPECT_EQ(Camera::MainOf(world), first) << "no tag: the first in scene order";
+    b.SetTag("MainCamera");
+    EXPECT_EQ(Camera::MainOf(world), second) << "the tagged one";
+    a.SetTag("MainCamera");
+    EXPECT_EQ(Camera::MainOf(world), first) << "two tagged: the first in scene order";
+    a.SetActive(false);
+    EXPECT_EQ(Camera::MainOf(world), second) << "an inactive object's camera does not count";
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::MainOf(world), nullptr);
+    second->SetEnabled(true);
+    world.Destroy(b);
+    world.Step(0.02f);
+    EXPECT_EQ(Camera::MainOf(world), nullptr) << "a destroyed camera is gone";
+    World other;
+    other.CreateObject("C").AddComponent<Camera>();
+    a.SetActive(true);
+    EXPECT_EQ(Camera::MainOf(world), first) << "each world has its own cameras";
+}
+
 } // namespace
 } // namespace eng
