@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git clang lld libclang-rt-14-dev ccache clang-tidy clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
-  libfontconfig-dev fonts-wqy-microhei
+  libfontconfig-dev libpng-dev zlib1g-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox libsox-fmt-all fluidsynth fluid-soundfont-gm
   xvfb xauth

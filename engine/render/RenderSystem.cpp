@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/LiveInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -228,8 +229,9 @@ bool RenderSystem::SaveScreenshot(const std::filesystem::path& png) {
     }
     std::error_code ec;
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-    const bool ok = IMG_SavePNG(shot, png.c_str()) == 0;
-    if (!ok) Log::Error("screenshot " + png.string() + ": " + SDL_GetError());
+    std::string why;
+    const bool ok = PngWriter::Write(*shot, png, why);
+    if (!ok) Log::Error("screenshot " + png.string() + ": " + why);
     if (owned) SDL_FreeSurface(owned);
     if (m_window) SDL_RenderPresent(m_renderer);
     return ok;
