@@ -133,6 +133,14 @@ void Image::Draw(RenderContext& context) {
     const PixelTransform t = ScreenToOutput(context, GetTransform().LocalToWorld());
     const uint8_t cr = Channel(col.r), cg = Channel(col.g), cb = Channel(col.b), ca = Channel(col.a);
 
+    // A plain colour over an upright rectangle (a dimming panel, a backdrop) is a fill: in software a
+    // filled rectangle costs a fraction of two blended triangles.
+    if (!s && type != ImageType::Filled && t.ax.y == 0 && t.ay.x == 0) {
+        const Vec2 a = t.Apply({r.x, r.y});
+        const Vec2 b = t.Apply({r.x + r.width, r.y + r.height});
+        context.FillRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y), col);
+        return;
+    }
     if (type == ImageType::Filled || !s) {
         const std::vector<Vec2> tris = type == ImageType::Filled
                                            ? FillTriangles(fillMethod, fillOrigin, fillAmount, fillClockwise)
