@@ -21,11 +21,14 @@ namespace fs = std::filesystem;
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
-constexpr const char* kCreateSchema = "CREATE TABLE prefs("
+// One transaction: a kill during the first start leaves either no table or a finished, versioned one.
+constexpr const char* kCreateSchema = "BEGIN IMMEDIATE;"
+                                      "CREATE TABLE prefs("
                                       "key TEXT PRIMARY KEY NOT NULL, "
                                       "type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), "
                                       "value) WITHOUT ROWID;"
-                                      "PRAGMA user_version = 1;";
+                                      "PRAGMA user_version = 1;"
+                                      "COMMIT;";
 
 std::string Message(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -36,14 +39,13 @@ std::string Message(sqlite3* db, int rc) {
     return text;
 }
 
-// Errors that say nothing about the file itself: retrying later may work, so the file is left alone.
-bool IsTransient(int rc) {
+// Only a file SQLite calls damaged or not a database (or a database that is not a store of ours) is set
+// aside. Everything else (read-only, no permission, cannot open, busy, full, an I/O error) says nothing
+// about what the file holds, so it is left alone.
+bool IsDamage(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT: return true;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return true;
     default: return false;
     }
 }
@@ -155,7 +157,7 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
     sqlite3* db = nullptr;
     auto fail = [&](int rc, std::string text) {
         error = std::move(text);
-        damaged = isFile && !IsTransient(rc) && Exists(name);
+        damaged = isFile && IsDamage(rc) && Exists(name);
         for (sqlite3_stmt** stmt : {&m_set, &m_get, &m_delete, &m_deleteAll, &m_all}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
@@ -186,7 +188,7 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
         for (const auto& s : statements) {
             int prc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
             // A table of another shape fails here: treat it like any other foreign file.
-            if (prc != SQLITE_OK) return fail(prc, "unexpected schema: " + Message(db, prc));
+            if (prc != SQLITE_OK) return fail(SQLITE_NOTADB, "unexpected schema: " + Message(db, prc));
         }
         return true;
     };
@@ -199,10 +201,14 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
     rc = QueryText(db, "SELECT count(*) FROM sqlite_master", text);
     if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
     bool fresh = text == "0";
+    bool unversioned = false;
     if (!fresh) {
         rc = QueryText(db, "PRAGMA user_version", text);
         if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
-        if (text != std::to_string(kSchemaVersion)) return fail(SQLITE_ERROR, "not a key-value store file");
+        // Version 0 with our table: a first start of an earlier build was stopped between making the
+        // table and marking it (two commits then). Such a store is ours; it is marked below.
+        unversioned = text == "0";
+        if (text != std::to_string(kSchemaVersion) && !unversioned) return fail(SQLITE_NOTADB, "not a key-value store file");
         if (!prepareAll()) return false;
     }
 
@@ -218,6 +224,11 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
         rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
         if (!prepareAll()) return false;
+    }
+    if (unversioned) {
+        rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+        Log::Info("key-value store: " + name + " was left unmarked by an interrupted first start; kept and marked");
     }
 
     m_db = db;
@@ -241,7 +252,8 @@ bool KeyValueStore::Open(const fs::path& file) {
         return true;
     }
     if (!damaged) {
-        Log::Error("key-value store: cannot open " + file.string() + ": " + error);
+        Log::Error("key-value store: cannot open " + file.string() + ": " + error +
+                   "; playing on without saving, the file is left as it is");
         OpenMemory();
         return false;
     }

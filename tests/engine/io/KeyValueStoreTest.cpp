@@ -189,6 +189,63 @@ TEST(KeyValueStore, SetsADamagedFileAsideAndStartsFresh) {
     }
 }
 
+TEST(KeyValueStore, AStoreLeftUnmarkedByAnInterruptedFirstStartIsKept) {
+    TempFolder temp;
+    fs::path file = temp / "prefs.db";
+    // What an earlier build left when killed between making the table and marking its version.
+    WriteForeignDatabase(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type IN (0, 1, 2)), "
+                               "value) WITHOUT ROWID;");
+    Log::Clear();
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        EXPECT_TRUE(store.SetInt("level", 3));
+    }
+    EXPECT_TRUE(SetAsideFiles(file).empty()) << "nothing is set aside";
+    EXPECT_TRUE(Log::Errors().empty());
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("level"), 3);
+    EXPECT_TRUE(SetAsideFiles(file).empty()) << "and it is marked as ours now";
+}
+
+TEST(KeyValueStore, AFileThatCannotBeOpenedIsLeftAloneAndTheRunGoesOnInMemory) {
+    TempFolder temp;
+    fs::path file = temp / "prefs.db";
+    fs::create_directories(file / "inside"); // not a file SQLite can open, and not damage either
+    Log::Clear();
+    KeyValueStore store;
+    EXPECT_FALSE(store.Open(file));
+    EXPECT_TRUE(store.SetInt("level", 3)) << "the run goes on in memory";
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_TRUE(fs::is_directory(file / "inside")) << "nothing is renamed";
+    EXPECT_TRUE(SetAsideFiles(file).empty());
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_NE(Log::Errors()[0].find("left as it is"), std::string::npos) << Log::Errors()[0];
+}
+
+TEST(KeyValueStore, AReadOnlyStoreIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+    TempFolder temp;
+    fs::path file = temp / "prefs.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        ASSERT_TRUE(store.SetInt("level", 3));
+    }
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Log::Clear();
+    {
+        KeyValueStore store;
+        EXPECT_FALSE(store.Open(file));
+    }
+    EXPECT_TRUE(SetAsideFiles(file).empty());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    KeyValueStore again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("level"), 3) << "the progress is still there";
+}
+
 TEST(KeyValueStore, EmptyFileIsAFreshStoreNotDamage) {
     TempFolder temp;
     fs::path file = temp.Write("prefs.db", "");
