@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
@@ -22,8 +23,10 @@ std::string Arg(const nlohmann::json& args, size_t i) {
     return args[i].is_string() ? args[i].get<std::string>() : args[i].dump();
 }
 
+} // namespace
+
 // Starts the desktop's handler for an address. The address is one argv entry: no shell sees it.
-void OpenWithSystem(const std::string& address) {
+void DesktopActivity::OpenWithSystem(const std::string& address) {
     if (RunSettings::Get().headless) {
         Log::Info("open " + address);
         return;
@@ -35,10 +38,13 @@ void OpenWithSystem(const std::string& address) {
         Log::Warning("could not start xdg-open for " + address);
         return;
     }
-    // Reap it without blocking the frame: xdg-open returns quickly; a zombie is collected next time.
-    waitpid(pid, nullptr, WNOHANG);
+    // Reaped by a thread of its own the moment it ends, without holding up the frame: a finished
+    // handler must not stay behind as a zombie until the game exits.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     Log::Info("open " + address);
 }
+
+namespace {
 
 std::string PercentEncode(const std::string& s) {
     static const char* hex = "0123456789ABCDEF";

@@ -32,9 +32,11 @@ public:
 
     /// Extra method handlers (the ad and video stand-ins register here); checked before the built-ins.
     std::vector<std::pair<std::string, std::function<std::string(const nlohmann::json&)>>> handlers;
-    /// Opens an address with the system handler; replaceable for tests. Default: xdg-open, or a log
-    /// line when headless.
+    /// Opens an address with the system handler; replaceable for tests. Default: OpenWithSystem.
     std::function<void(const std::string&)> open;
+    /// Starts xdg-open (found on PATH) for the address, without a shell, and reaps it when it ends; only
+    /// a log line when headless.
+    static void OpenWithSystem(const std::string& address);
 
     const AppInfo& App() const { return m_app; }
 
