@@ -15,9 +15,12 @@ namespace {
 using json = nlohmann::json;
 
 Vec3 ReadVec3(const json& j, Vec3 fallback) {
-    if (j.is_number()) return {j.get<float>(), j.get<float>(), j.get<float>()};
+    float v = 0;
+    if (j.is_number()) return detail::ReadNumber(j, v) ? Vec3{v, v, v} : fallback;
     if (j.is_array() && j.size() >= 2)
-        return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
+        return {detail::FloatAt(j, 0, fallback.x), detail::FloatAt(j, 1, fallback.y),
+                j.size() > 2 ? detail::FloatAt(j, 2, fallback.z) : fallback.z};
+    if (!j.is_null()) detail::LogFieldError("not a vector: " + j.dump());
     return fallback;
 }
 
@@ -34,13 +37,23 @@ public:
         }
         if (auto t = j.find("template"); t != j.end() && t->is_string())
             return BuildTemplate(j, t->get<std::string>(), parent, depth);
-        Object& o = m_world.CreateObject(j.value("name", std::string("Object")), parent);
+        const auto name = j.find("name");
+        if (name != j.end() && !name->is_string()) Log::Error("scene object name is not a string: " + name->dump());
+        Object& o = m_world.CreateObject(name != j.end() && name->is_string() ? name->get<std::string>() : std::string("Object"),
+                                         parent);
         m_preorder.push_back(&o);
         if (auto id = j.find("id"); id != j.end()) m_ids[id->is_string() ? id->get<std::string>() : id->dump()] = &o;
-        ApplyObjectHeader(o, j);
+        {
+            const detail::FieldErrorContext where({}, &o, {}, {});
+            ApplyObjectHeader(o, j);
+        }
         if (auto comps = j.find("components"); comps != j.end() && comps->is_array()) {
             for (const auto& cj : *comps) {
-                std::string type = cj.value("type", std::string());
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    Log::Error("scene component on " + o.Path() + " is not an object with a type name: " + cj.dump().substr(0, 80));
+                    continue;
+                }
+                std::string type = cj["type"].get<std::string>();
                 const TypeInfo* info = TypeRegistry::Get().Find(type);
                 if (!info || !info->create) {
                     Log::Error("unknown component type in scene: " + type + " on " + o.Path());
@@ -70,7 +83,14 @@ public:
                     Log::Warning("unknown field " + p.info->name + "." + it.key() + " on " + c->GetObject().Path());
                     continue;
                 }
-                f->read(static_cast<Component*>(c), *it, ctx);
+                // Field reads check their types; a value of a shape no codec expects still ends here,
+                // not the game.
+                const detail::FieldErrorContext where({}, &c->GetObject(), p.info->name, it.key());
+                try {
+                    f->read(static_cast<Component*>(c), *it, ctx);
+                } catch (const json::exception& e) {
+                    detail::LogFieldError(std::string("not of the field's type, left as it was (") + e.what() + ")");
+                }
             }
         }
         for (auto& o : m_overrides) ApplyOverrides(o.first, *o.second, ctx);

@@ -107,7 +107,38 @@ int IndexAmongSameType(const Component* c, const std::function<bool(Component*)>
     return 0;
 }
 
-void LogFieldError(std::string_view what) { Log::Warning(what); }
+namespace {
+thread_local const FieldErrorContext* t_fieldContext = nullptr;
+} // namespace
+
+FieldErrorContext::FieldErrorContext(std::string_view scene, const Object* object, std::string_view type, std::string_view field)
+    : m_scene(scene), m_object(object), m_type(type), m_field(field), m_outer(t_fieldContext) {
+    t_fieldContext = this;
+}
+
+FieldErrorContext::~FieldErrorContext() { t_fieldContext = m_outer; }
+
+std::string FieldErrorContext::Describe() {
+    std::vector<const FieldErrorContext*> chain;
+    for (const FieldErrorContext* c = t_fieldContext; c; c = c->m_outer) chain.push_back(c);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const FieldErrorContext& c = **it;
+        std::string part;
+        if (!c.m_scene.empty()) part += "scene " + std::string(c.m_scene);
+        if (c.m_object) part += (part.empty() ? "" : " ") + c.m_object->Path();
+        if (!c.m_type.empty() || !c.m_field.empty())
+            part += (part.empty() ? "" : " ") + std::string(c.m_type) + (c.m_type.empty() ? "" : ".") + std::string(c.m_field);
+        if (part.empty()) continue;
+        out += (out.empty() ? "" : ": ") + part;
+    }
+    return out;
+}
+
+void LogFieldError(std::string_view what) {
+    const std::string where = FieldErrorContext::Describe();
+    Log::Warning(where.empty() ? std::string(what) : where + ": " + std::string(what));
+}
 } // namespace detail
 
 } // namespace eng

@@ -1,5 +1,8 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -7,6 +10,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,6 +83,87 @@ Object* ComponentOwner(const Component* c);
 Component* FindComponentOfType(Object* o, const std::function<bool(Component*)>& is, int index);
 int IndexAmongSameType(const Component* c, const std::function<bool(Component*)>& is);
 void LogFieldError(std::string_view what);
+
+/// While one is alive, field errors say where they are: the scene being loaded, the object and the
+/// field being read (any of them may be left empty). They nest; the text is made only for an error.
+class FieldErrorContext {
+public:
+    FieldErrorContext(std::string_view scene, const Object* object, std::string_view type, std::string_view field);
+    ~FieldErrorContext();
+    FieldErrorContext(const FieldErrorContext&) = delete;
+    FieldErrorContext& operator=(const FieldErrorContext&) = delete;
+    /// "scene S: OBJECT/PATH Type.field" for the contexts alive now; empty when none.
+    static std::string Describe();
+
+private:
+    std::string_view m_scene;
+    const Object* m_object;
+    std::string_view m_type, m_field;
+    const FieldErrorContext* m_outer;
+};
+
+/// A JSON number as T: false (and out unchanged) when j is not a number or is not finite; a value
+/// outside T's range is clamped to it with a log line (converting it would be undefined).
+template <class T>
+bool ReadNumber(const nlohmann::json& j, T& out) {
+    static_assert(std::is_arithmetic_v<T>);
+    double d = 0;
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if constexpr (std::is_integral_v<T>) {
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+                LogFieldError("number " + j.dump() + " is too large; clamped");
+                out = std::numeric_limits<T>::max();
+                return true;
+            }
+            out = static_cast<T>(u);
+            return true;
+        }
+        d = static_cast<double>(u);
+    } else if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if constexpr (std::is_integral_v<T>) {
+            if (std::cmp_greater(i, std::numeric_limits<T>::max()) || std::cmp_less(i, std::numeric_limits<T>::min())) {
+                LogFieldError("number " + j.dump() + " is out of range; clamped");
+                out = std::cmp_greater(i, std::numeric_limits<T>::max()) ? std::numeric_limits<T>::max()
+                                                                         : std::numeric_limits<T>::min();
+                return true;
+            }
+            out = static_cast<T>(i);
+            return true;
+        }
+        d = static_cast<double>(i);
+    } else if (j.is_number_float()) {
+        d = j.get<double>();
+    } else {
+        return false;
+    }
+    if (!std::isfinite(d)) {
+        LogFieldError("number " + j.dump() + " is not finite; ignored");
+        return false;
+    }
+    const double lo = std::is_integral_v<T> ? static_cast<double>(std::numeric_limits<T>::min())
+                                            : -static_cast<double>(std::numeric_limits<T>::max());
+    const double hi = static_cast<double>(std::numeric_limits<T>::max());
+    if (d < lo || d > hi) {
+        LogFieldError("number " + j.dump() + " is out of range; clamped");
+        d = d < lo ? lo : hi;
+        if constexpr (std::is_integral_v<T>) {
+            out = d < 0 ? std::numeric_limits<T>::min() : std::numeric_limits<T>::max();
+            return true;
+        }
+    }
+    out = static_cast<T>(d);
+    return true;
+}
+
+/// Element i of an array as a float; fallback (with a log line) when it is missing or not a number.
+inline float FloatAt(const nlohmann::json& j, size_t i, float fallback) {
+    float v = fallback;
+    if (i < j.size() && ReadNumber(j[i], v)) return v;
+    if (i < j.size()) LogFieldError("element " + std::to_string(i) + " is not a number: " + j[i].dump());
+    return fallback;
+}
 } // namespace detail
 
 /// Reads, writes and walks a value of type T in scene JSON.
@@ -250,7 +335,11 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
         else if (j.is_number()) out = j.get<double>() != 0;
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_number_integer()) {
-            out = static_cast<T>(j.get<int>());
+            int v = 0;
+            auto names = EnumNames<T>();
+            if (!detail::ReadNumber(j, v) || v < 0 || (!names.empty() && static_cast<size_t>(v) >= names.size()))
+                detail::LogFieldError("enum value " + j.dump() + " is out of range");
+            else out = static_cast<T>(v);
         } else if (j.is_string()) {
             auto names = EnumNames<T>();
             const auto s = j.get<std::string>();
@@ -262,20 +351,22 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
             detail::LogFieldError("unknown enum value " + s);
         }
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (j.is_number()) out = j.get<T>();
-        else if (j.is_boolean()) out = static_cast<T>(j.get<bool>());
+        if (j.is_boolean()) out = static_cast<T>(j.get<bool>());
+        else if (!detail::ReadNumber(j, out) && !j.is_null()) detail::LogFieldError("not a number: " + j.dump());
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) out = j.get<std::string>();
         else if (!j.is_null()) out = j.dump();
     } else if constexpr (std::is_same_v<T, nlohmann::json>) {
         out = j;
     } else if constexpr (std::is_same_v<T, Vec2>) {
-        if (j.is_array() && j.size() >= 2) out = {j[0].get<float>(), j[1].get<float>()};
+        if (j.is_array() && j.size() >= 2) out = {detail::FloatAt(j, 0, out.x), detail::FloatAt(j, 1, out.y)};
     } else if constexpr (std::is_same_v<T, Vec3>) {
-        if (j.is_array() && j.size() >= 2) out = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+        if (j.is_array() && j.size() >= 2)
+            out = {detail::FloatAt(j, 0, out.x), detail::FloatAt(j, 1, out.y), j.size() > 2 ? detail::FloatAt(j, 2, 0.0f) : 0.0f};
     } else if constexpr (std::is_same_v<T, Color>) {
         if (j.is_array() && j.size() >= 3)
-            out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+            out = {detail::FloatAt(j, 0, out.r), detail::FloatAt(j, 1, out.g), detail::FloatAt(j, 2, out.b),
+                   j.size() > 3 ? detail::FloatAt(j, 3, 1.0f) : 1.0f};
         else if (j.is_string()) {
             // "#RRGGBB" or "#RRGGBBAA"
             std::string s = j.get<std::string>();
@@ -294,7 +385,8 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
             out = Ref<Object>(ctx.resolve ? ctx.resolve(j) : nullptr);
         } else {
             int index = 0;
-            if (j.is_object() && j.contains("index")) index = j["index"].get<int>();
+            if (j.is_object() && j.contains("index") && !detail::ReadNumber(j["index"], index))
+                detail::LogFieldError("reference index is not a number: " + j["index"].dump());
             Object* o = ctx.resolve ? ctx.resolve(j) : nullptr;
             Component* c = o ? detail::FindComponentOfType(
                                    o, [](Component* x) { return dynamic_cast<Target*>(x) != nullptr; }, index)

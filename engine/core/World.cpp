@@ -410,7 +410,11 @@ void World::SwitchScene(const std::string& name, const nlohmann::json& data) {
         if (Object* o = r.Get()) DestroyNow(*o);
     m_activeScene = name;
     auto it = data.find("objects");
-    std::vector<Object*> made = SceneIO::Build(*this, it != data.end() ? *it : nlohmann::json::array(), nullptr);
+    std::vector<Object*> made;
+    {
+        const detail::FieldErrorContext where(name, nullptr, {}, {});
+        made = SceneIO::Build(*this, it != data.end() ? *it : nlohmann::json::array(), nullptr);
+    }
     std::vector<Ref<Object>> refs(made.begin(), made.end());
     for (auto& r : refs)
         if (Object* o = r.Get()) RefreshActivation(WorldAccess{}, *o);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +60,39 @@ TEST_F(SceneFiles, TheGamesScenesComeFirstThenTheExtraFolder) {
     TestWorld shipped(none);
     EXPECT_FALSE(shipped->SceneExists("OnlyExtra")) << "a world without the extra folder does not see it";
     EXPECT_TRUE(shipped->SceneExists("Both"));
+}
+
+TEST(SceneData, FieldsOfTheWrongTypeAreLoggedAndKeepTheirDefaults) {
+    TestWorld tw;
+    const json scene = {{"objects", json::array({
+        {{"name", 42}, {"position", {"left", 2}}, {"components", json::array({"Probe", {{"type", 7}}})}},
+        {{"name", "Holder"},
+         {"scale", {{"x", 1}}},
+         {"components", json::array({{{"type", "Probe"},
+                                      {"label", {{"a", 1}}},
+                                      {"number", 1e30},
+                                      {"speed", {1, 2}},
+                                      {"targets", {{{"ref", {1, 2}}}, "Holder"}}},
+                                     {{"type", "Probe"}, {"number", -9223372036854775807LL}, {"speed", 1e300}}})}},
+    })}};
+    ASSERT_TRUE(tw.Load(scene, "Broken")) << "the scene loads";
+    Object* unnamed = tw->Find("Object");
+    ASSERT_TRUE(unnamed) << "a name that is not a string gives the default name";
+    EXPECT_FLOAT_EQ(unnamed->GetTransform().LocalPosition().x, 0.0f) << "a position element that is a string keeps 0";
+    EXPECT_FLOAT_EQ(unnamed->GetTransform().LocalPosition().y, 2.0f);
+    EXPECT_TRUE(unnamed->Components().empty()) << "components that are not objects with a type name are skipped";
+    Object* holder = tw->Find("Holder");
+    ASSERT_TRUE(holder);
+    EXPECT_FLOAT_EQ(holder->GetTransform().LocalScale().x, 1.0f);
+    auto probes = holder->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    EXPECT_EQ(probes[0]->number, std::numeric_limits<int>::max()) << "a huge number is clamped, not undefined";
+    EXPECT_EQ(probes[1]->number, std::numeric_limits<int>::min());
+    EXPECT_FLOAT_EQ(probes[0]->speed, 1.5f) << "an array where a number belongs keeps the default";
+    EXPECT_FLOAT_EQ(probes[1]->speed, std::numeric_limits<float>::max());
+    bool named = false;
+    for (const auto& line : Log::Lines()) named = named || line.find("scene Broken: Holder Probe.number") != std::string::npos;
+    EXPECT_TRUE(named) << "the log names the scene, the object and the field";
 }
 
 TEST_F(SceneFiles, FieldsReferencesEnumsAndRecordsLoadFromJson) {
