@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <thread>
 
 #include "app/Options.h"
@@ -12,6 +13,7 @@
 #include "app/StateDump.h"
 #include "engine/anim/ArmatureViewer.h"
 #include "engine/core/BuildPaths.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunSettings.h"
 #include "engine/core/World.h"
@@ -32,11 +34,10 @@ std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& e
         error = "cannot read script " + file;
         return std::nullopt;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = "script " + file + " is not valid JSON";
-        return std::nullopt;
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string why;
+    auto j = eng::JsonReader::Parse(text, why);
+    if (!j) error = "script " + file + " is not valid JSON (" + why + ")";
     return j;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/core/SceneIO.h"
 
+#include <iterator>
+
+#include "engine/core/JsonReader.h"
+
 #include <fstream>
 #include <unordered_map>
 
@@ -39,8 +43,8 @@ public:
             return BuildTemplate(j, t->get<std::string>(), parent, depth);
         const auto name = j.find("name");
         if (name != j.end() && !name->is_string()) Log::Error("scene object name is not a string: " + name->dump());
-        Object& o = m_world.CreateObject(name != j.end() && name->is_string() ? name->get<std::string>() : std::string("Object"),
-                                         parent);
+        Object& o =
+            m_world.CreateObject(name != j.end() && name->is_string() ? name->get<std::string>() : std::string("Object"), parent);
         m_preorder.push_back(&o);
         if (auto id = j.find("id"); id != j.end()) m_ids[id->is_string() ? id->get<std::string>() : id->dump()] = &o;
         {
@@ -50,7 +54,8 @@ public:
         if (auto comps = j.find("components"); comps != j.end() && comps->is_array()) {
             for (const auto& cj : *comps) {
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    Log::Error("scene component on " + o.Path() + " is not an object with a type name: " + cj.dump().substr(0, 80));
+                    Log::Error("scene component on " + o.Path() +
+                               " is not an object with a type name: " + cj.dump().substr(0, 80));
                     continue;
                 }
                 std::string type = cj["type"].get<std::string>();
@@ -140,11 +145,14 @@ private:
             Log::Error("template not found: " + path);
             return nullptr;
         }
-        auto doc = std::make_unique<json>(json::parse(in, nullptr, false));
-        if (doc->is_discarded()) {
-            Log::Error("template is not valid JSON: " + path);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string why;
+        auto parsed = JsonReader::Parse(text, why);
+        if (!parsed) {
+            Log::Error("template is not valid JSON: " + path + " (" + why + ")");
             return nullptr;
         }
+        auto doc = std::make_unique<json>(std::move(*parsed));
         const json* root = doc.get();
         if (doc->contains("objects") && (*doc)["objects"].is_array() && !(*doc)["objects"].empty()) root = &(*doc)["objects"][0];
         // A template keeps its own ids: build it with a builder of its own, then read its fields there.

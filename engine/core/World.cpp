@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneIO.h"
@@ -363,11 +365,14 @@ bool World::ReadScene(std::string_view name, nlohmann::json& out) const {
         Log::Error("scene not found: " + std::string(name));
         return false;
     }
-    out = nlohmann::json::parse(in, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        Log::Error("scene is not valid JSON: " + std::string(name));
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string why;
+    auto doc = JsonReader::Parse(text, why);
+    if (!doc || !doc->is_object()) {
+        Log::Error("scene is not valid JSON: " + std::string(name) + (doc ? "" : " (" + why + ")"));
         return false;
     }
+    out = std::move(*doc);
     return true;
 }
 

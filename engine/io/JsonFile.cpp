@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -55,12 +56,10 @@ std::optional<nlohmann::json> JsonFile::Read(const fs::path& file) {
         Log::Error("cannot read JSON file: " + file.string());
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("JSON file " + file.string() + " is malformed: " + e.what());
-        return std::nullopt;
-    }
+    std::string why;
+    auto doc = JsonReader::Parse(text, why);
+    if (!doc) Log::Error("JSON file " + file.string() + " is malformed: " + why);
+    return doc;
 }
 
 bool JsonFile::Write(const fs::path& file, const nlohmann::json& value) {

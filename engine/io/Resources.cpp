@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/BuildPaths.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -111,12 +112,10 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
     auto text = LoadText(path);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("resource " + std::string(path) + " is not valid JSON: " + e.what());
-        return std::nullopt;
-    }
+    std::string why;
+    auto doc = JsonReader::Parse(*text, why);
+    if (!doc) Log::Error("resource " + std::string(path) + " is not valid JSON: " + why);
+    return doc;
 }
 
 std::vector<std::string> Resources::ListFolder(std::string_view folder, std::span<const std::string_view> extensions) {

@@ -62,6 +62,15 @@ TEST(Runner, DumpObjectsListsTheActiveObjectsWithTheirFields) {
     fs::remove_all(d);
 }
 
+TEST(Runner, AScriptOrSceneNestedTooDeepIsRefusedWithAClearError) {
+    fs::path d = TempDir("deep");
+    std::ofstream(d / "deep.json") << std::string(100000, '[') << std::string(100000, ']');
+    Result r = RunApp("--headless --scene Playground --data-dir " + d.string() + " --script " + (d / "deep.json").string());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.output.find("nested deeper than 256"), std::string::npos) << r.output;
+    fs::remove_all(d);
+}
+
 TEST(Runner, BadCommandLinesAndScriptsGiveAClearErrorAndANonZeroExit) {
     fs::path d = TempDir("bad");
     std::ofstream(d / "bad.json") << "[{\"tap\": {\"object\": 5}}]";
