@@ -77,6 +77,12 @@ bool NearlyEqual(const float a[6], const float b[6]) {
 
 // A Box2D polygon from up to 8 points, refusing shapes Box2D would reject (it would silently make a
 // 1 x 1 box instead, or assert).
+// Box2D asserts on infinite or absurd geometry; scene data may hold either (a size of 1e39, a parent
+// scaled by 1e38). Coordinates and sizes beyond this many world units are refused.
+constexpr float kMaxCoordinate = 1e6f;
+bool Sane(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool Sane(b2Vec2 v) { return Sane(v.x) && Sane(v.y); }
+
 bool MakePolygon(const std::vector<b2Vec2>& pts, b2PolygonShape& out) {
     constexpr float kWeld = 0.8f * b2_linearSlop;
     std::vector<Vec2> welded;
@@ -315,6 +321,7 @@ void PhysicsScene::SayGoodbye(b2Fixture* fixture) {
 }
 
 void PhysicsScene::Teleport(b2Body* body, b2Vec2 pos, float degrees) {
+    if (!Sane(pos) || !std::isfinite(degrees)) return; // refused as at creation: the body stays where it was
     const float a0 = body->GetAngle();
     const float a = a0 + DeltaAngle(a0 * kRad2Deg, degrees) * kDeg2Rad; // keep the turn count (hinges)
     if ((pos - body->GetPosition()).Length() <= kPoseEpsilon && std::fabs(a - a0) <= kPoseEpsilon) return;
@@ -377,6 +384,14 @@ void PhysicsScene::SyncBody(BodyState& b) {
     Transform& t = rb.GetTransform();
     if (!b.body) {
         Pose p = PoseOf(t);
+        if (!Sane(p.position) || !std::isfinite(p.degrees)) {
+            if (!b.warnedRange) {
+                b.warnedRange = true;
+                Log::Warning("body on " + rb.GetObject().Path() + " stands at a position that is not finite or beyond " +
+                             std::to_string(static_cast<int>(kMaxCoordinate)) + " units; it stays out of the physics world");
+            }
+            return;
+        }
         b2BodyDef def;
         def.type = ToB2(rb.bodyType);
         def.position = p.position;
@@ -518,6 +533,7 @@ void PhysicsScene::BuildFixtures(ColliderState& c) {
     const float scale = RadiusScale(c.map);
     const auto& pts = c.shapes.Points();
     bool degenerate = false;
+    bool insane = false;
     std::vector<b2Vec2> mapped;
     for (const ShapeList::Piece& piece : c.shapes.Pieces()) {
         b2FixtureDef def;
@@ -533,6 +549,10 @@ void PhysicsScene::BuildFixtures(ColliderState& c) {
         case ShapeList::Kind::Polygon:
             mapped.clear();
             for (uint32_t i = 0; i < piece.count; ++i) mapped.push_back(Apply(c.map, pts[piece.first + i]));
+            if (!std::all_of(mapped.begin(), mapped.end(), [](b2Vec2 v) { return Sane(v); })) {
+                insane = true;
+                continue;
+            }
             if (!MakePolygon(mapped, poly)) {
                 degenerate = true;
                 continue;
@@ -542,6 +562,10 @@ void PhysicsScene::BuildFixtures(ColliderState& c) {
         case ShapeList::Kind::Circle:
             circle.m_p = Apply(c.map, pts[piece.first]);
             circle.m_radius = piece.radius * scale;
+            if (!Sane(circle.m_p) || !Sane(circle.m_radius)) {
+                insane = true;
+                continue;
+            }
             if (!(circle.m_radius > 1e-4f)) {
                 degenerate = true;
                 continue;
@@ -550,6 +574,10 @@ void PhysicsScene::BuildFixtures(ColliderState& c) {
             break;
         case ShapeList::Kind::Edge: {
             b2Vec2 v1 = Apply(c.map, pts[piece.first]), v2 = Apply(c.map, pts[piece.first + 1]);
+            if (!Sane(v1) || !Sane(v2) || !Sane(piece.radius * scale)) {
+                insane = true;
+                continue;
+            }
             if ((v2 - v1).Length() < b2_linearSlop) {
                 degenerate = true;
                 continue;
@@ -561,6 +589,12 @@ void PhysicsScene::BuildFixtures(ColliderState& c) {
         }
         }
         c.fixtures.push_back(body->CreateFixture(&def));
+    }
+    if (insane && !c.warnedRange) {
+        c.warnedRange = true;
+        Log::Warning("collider " + c.owner->Type().name + " on " + c.owner->GetObject().Path() +
+                     " has a size or position that is not finite or beyond " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                     " units; that part is left out");
     }
     if (degenerate && !c.warned) {
         c.warned = true;

@@ -51,6 +51,7 @@ struct BodyState {
     b2Vec2 keptVelocity{0, 0};
     float keptAngularVelocity = 0;
     std::vector<ColliderState*> colliders; // colliders whose fixtures sit on this body
+    bool warnedRange = false; // a position out of range has been logged
 };
 
 /// Box2D side of one Collider2D, owned by the component.
@@ -70,7 +71,8 @@ struct ColliderState {
     bool trigger = false;
     float density = 1, friction = 0.4f, bounciness = 0;
     int layer = 0;
-    bool warned = false; // a degenerate shape has been logged
+    bool warned = false;      // a degenerate shape has been logged
+    bool warnedRange = false; // a shape out of range has been logged
     b2Body* Body() const { return attached ? attached->body : ownBody; }
 };
 

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "PhysicsStep.h"
 #include "PhysicsTestKit.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -33,6 +35,26 @@ TEST(Rigidbody, DroppedBoxComesToRestOnStaticFloorAndItsObjectFollows) {
     EXPECT_NEAR(DeltaAngle(0, t.RotationZ()), 0.0f, 0.1f);
     EXPECT_NEAR(rb->Velocity().y, 0.0f, 1e-3f);
     EXPECT_TRUE(rb->IsSleeping());
+}
+
+TEST(Rigidbody, InfiniteOrHugeGeometryStaysOutOfThePhysicsWorldWithALogLine) {
+    World world;
+    Log::Clear();
+    MakeBox(world, "Floor", {0, 0}, {10, 1});
+    Object& huge = MakeBox(world, "Huge", {0, 3}, {1, 1}, Body::Dynamic);
+    huge.GetComponent<BoxCollider2D>()->size = {1e30f, 1e30f};
+    Object& parent = world.CreateObject("Giant");
+    parent.GetTransform().SetLocalScale({1e38f, 1e38f, 1});
+    MakeBox(world, "UnderGiant", {0, 3}, {1, 1}, Body::Dynamic).GetTransform().SetParent(&parent.GetTransform(), false);
+    Object& far = MakeBox(world, "Far", {0, 3}, {1, 1}, Body::Dynamic);
+    far.GetTransform().SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
+    Object& fine = MakeBox(world, "Fine", {3, 3}, {1, 1}, Body::Dynamic);
+    StepFrames(world, 60);
+    EXPECT_LT(fine.GetTransform().Position().y, 2.0f) << "the rest of the world plays on";
+    int refused = 0;
+    for (const auto& line : Log::Lines())
+        refused += line.find("not finite or beyond") != std::string::npos;
+    EXPECT_GE(refused, 3) << "each refusal says so";
 }
 
 struct StepCase {
