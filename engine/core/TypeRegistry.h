@@ -399,6 +399,13 @@ void FieldCodec<T>::Read(const nlohmann::json& j, T& out, SerialContext& ctx) {
         if (!j.is_array()) return;
         out.reserve(j.size());
         for (const auto& e : j) {
+            if constexpr (detail::Reflected<Elem>) {
+                // A record's entry that is not an object would come out blank: it is left out.
+                if (!e.is_object()) {
+                    detail::LogFieldError("list entry is not an object, left out: " + e.dump().substr(0, 60));
+                    continue;
+                }
+            }
             Elem v{};
             FieldCodec<Elem>::Read(e, v, ctx);
             out.push_back(std::move(v));

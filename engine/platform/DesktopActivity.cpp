@@ -66,9 +66,14 @@ DesktopActivity::DesktopActivity() : open(OpenWithSystem) {
     if (auto project = Resources::LoadJson("project")) {
         if (project->contains("app") && (*project)["app"].is_object()) {
             const auto& a = (*project)["app"];
-            m_app.package = a.value("package", m_app.package);
-            m_app.email = a.value("email", m_app.email);
-            m_app.privacyPage = a.value("privacyPage", m_app.privacyPage);
+            auto text = [&a](const char* key, std::string& out) {
+                if (!a.contains(key)) return;
+                if (a[key].is_string()) out = a[key].get<std::string>();
+                else Log::Warning(std::string("project.json: app.") + key + " is not a text; the default is kept");
+            };
+            text("package", m_app.package);
+            text("email", m_app.email);
+            text("privacyPage", m_app.privacyPage);
         }
     }
 }
@@ -110,6 +115,11 @@ std::string DesktopActivity::Handle(std::string_view method, const nlohmann::jso
         }
         open("https://play.google.com/store/apps/details?id=" + pkg);
     } else if (method == "RateMe") {
+        // The package comes from a file: it passes the same check as one handed in.
+        if (!IsValidPackageName(m_app.package)) {
+            Log::Warning("RateMe: not a package name: " + m_app.package);
+            return {};
+        }
         open("https://play.google.com/store/apps/details?id=" + m_app.package);
     } else if (method == "SendEmail") {
         open("mailto:" + PercentEncode(m_app.email));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/core/RunSettings.h"
+#include "engine/io/Resources.h"
 #include "engine/platform/DesktopActivity.h"
 #include "support/GameRun.h"
 
@@ -55,6 +56,21 @@ TEST(DesktopActivity, AnOpenedAddressLeavesNoZombieBehind) {
         zombies = Zombies();
     }
     EXPECT_EQ(zombies, 0) << "every finished handler is reaped while the game runs";
+    fs::remove_all(dir);
+}
+
+TEST(DesktopActivity, TheAppsOwnPackageFromProjectJsonIsCheckedLikeAnyOther) {
+    const fs::path dir = FreshTempDir("project");
+    std::ofstream(dir / "project.json") << R"({"app": {"package": "x; rm -rf ~", "email": 5}})";
+    const auto roots = Resources::Roots();
+    Resources::SetRoots({dir});
+    DesktopActivity activity; // a field of the wrong type does not stop it
+    Resources::SetRoots(roots);
+    std::vector<std::string> opened;
+    activity.open = [&](const std::string& a) { opened.push_back(a); };
+    activity.Call("RateMe", nlohmann::json::array());
+    EXPECT_TRUE(opened.empty()) << "a package that is not one opens nothing";
+    EXPECT_EQ(activity.App().email, DesktopActivity::AppInfo{}.email) << "the default stays";
     fs::remove_all(dir);
 }
 

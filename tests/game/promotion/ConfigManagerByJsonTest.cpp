@@ -44,6 +44,19 @@ TEST_F(JsonResources, ReadsMembersByNameAndLeavesMissingOnesAtTheirDefaults) {
     EXPECT_TRUE(eng::Log::Errors().empty());
 }
 
+TEST_F(JsonResources, ListEntriesThatAreNotObjectsAreLeftOutWithALogLine) {
+    Write("Mixed", R"({"SpreadUIList": [3, {"Name": "小小园丁"}, "an app", null, [1], {"Name": "小小面包师"}]})");
+    eng::Log::Clear();
+    auto data = ConfigManagerByJson::AnalysisJson<SpreadUIData>("Config/Mixed");
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->SpreadUIList.size(), 2u) << "no blank entries";
+    EXPECT_EQ(data->SpreadUIList[0].Name, "小小园丁");
+    EXPECT_EQ(data->SpreadUIList[1].Name, "小小面包师");
+    int logged = 0;
+    for (const auto& line : eng::Log::Lines()) logged += line.find("list entry is not an object") != std::string::npos;
+    EXPECT_EQ(logged, 4);
+}
+
 TEST_F(JsonResources, MissingMalformedOrNonObjectResourcesAreReportedAndGiveNothing) {
     Write("Broken", R"({"SpreadUIList": [{"Name": )");
     Write("Array", R"([{"Name": "a"}])");
