@@ -22,11 +22,15 @@ std::string Quoted(const std::string& s) {
 }
 } // namespace
 
-AppResult RunApp(const std::string& args, const fs::path& dir) {
+std::string AppPath() {
     const char* app = std::getenv("LH_APP");
+    return app ? app : LH_APP_PATH;
+}
+
+AppResult RunApp(const std::string& args, const fs::path& dir) {
     std::string cmd;
     if (!dir.empty()) cmd = "cd " + Quoted(dir.string()) + " && ";
-    cmd += Quoted(app ? app : LH_APP_PATH) + " " + args + " 2>&1";
+    cmd += Quoted(AppPath()) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     AppResult r;
     char buf[4096];

@@ -13,6 +13,9 @@ struct AppResult {
     std::string output; ///< stdout and stderr together
 };
 
+/// The game binary: $LH_APP, else the one this build made.
+std::string AppPath();
+
 /// Runs the game binary ($LH_APP, else the one this build made) with args, in dir when given.
 AppResult RunApp(const std::string& args, const std::filesystem::path& dir = {});
 
