@@ -32,6 +32,7 @@ const char* Options::Usage() {
            "  --dump-state FILE   write the state dump (JSON) at the end\n"
            "  --dump-objects      the state dump also lists the active objects, their components and fields\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
+           "  --draw-every-frame  headless: draw every frame as a window does, not only those a screenshot asks for\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
            "  --view-armature N   show armature N playing each of its animations in turn\n"
            "  --stats             print the recorded level starts, finishes and pages, then exit\n"
@@ -62,6 +63,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         else if (arg == "--help" || arg == "-h") o.help = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--dump-objects") o.dumpObjects = true;
+        else if (arg == "--draw-every-frame") o.drawEveryFrame = true;
         else if (arg == "--scene") {
             if (!value(o.scene)) return std::nullopt;
         } else if (arg == "--data-dir") {

@@ -17,7 +17,8 @@ struct Options {
     std::string screenshot;
     std::string assets;
     bool stats = false;
-    bool dumpObjects = false; // the dump lists the active objects and their fields
+    bool dumpObjects = false;    // the dump lists the active objects and their fields
+    bool drawEveryFrame = false; // headless: draw every frame, as a window would
     std::string viewArmature;
     bool help = false;
 

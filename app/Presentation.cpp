@@ -12,6 +12,7 @@
 Presentation::Presentation(eng::World& world, const Options& options) : m_world(world), m_headless(options.headless) {
     eng::RenderConfig rc;
     rc.headless = options.headless;
+    rc.drawEveryFrame = options.drawEveryFrame;
     rc.title = "小帮手 Little Helpers";
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();

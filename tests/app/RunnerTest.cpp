@@ -139,7 +139,7 @@ TEST(Runner, MissingSceneAndHelp) {
     EXPECT_EQ(h.code, 0);
     for (const char* flag :
          {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script", "--dump-state",
-          "--dump-objects", "--screenshot", "--assets", "--view-armature", "--stats", "--help"})
+          "--dump-objects", "--screenshot", "--draw-every-frame", "--assets", "--view-armature", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
     fs::remove_all(d);
 }

@@ -70,4 +70,17 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     fs::remove_all(dir);
 }
 
+TEST(LivingRoom, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
+    const fs::path dir = FreshTempDir("keting-drawn");
+    const auto plain = PlayScript(dir, "keting_playthrough.json", "--scene 清洁客厅 --fixed-dt 0.02");
+    fs::remove_all(dir / "data");
+    const auto drawn = PlayScript(dir, "keting_playthrough.json", "--scene 清洁客厅 --fixed-dt 0.02 --draw-every-frame");
+    ASSERT_TRUE(plain.is_object());
+    ASSERT_TRUE(drawn.is_object());
+    EXPECT_TRUE(drawn["errors"].empty()) << drawn["errors"].dump();
+    EXPECT_EQ(drawn["messages"], plain["messages"]) << "drawing every frame changes nothing of the play";
+    EXPECT_EQ(drawn["prefs"], plain["prefs"]);
+    fs::remove_all(dir);
+}
+
 } // namespace
