@@ -2,8 +2,6 @@
 // checks that the voice script re-speaks only what changed and refuses names that are not plain file names.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +18,7 @@
 #include <vector>
 
 #include "AssetFolders.h"
-
-extern char** environ;
+#include "support/GameRun.h"
 
 namespace {
 
@@ -292,18 +289,8 @@ TEST(GeneratedAudio, MusicLastsOneToOneAndAHalfMinutesWithoutGaps) {
 int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, const fs::path& log) {
     std::vector<std::string> argv = {"bash", kVoiceScript.string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "bash", &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    const int pid = eng::test::SpawnProcess(argv, dir, log);
+    if (pid < 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -10,16 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "support/GameRun.h"
-
-extern char** environ;
 
 namespace {
 
@@ -31,18 +27,9 @@ using namespace eng::test;
 bool RunAndKill(const fs::path& dir, const std::vector<std::string>& args, int ms) {
     std::vector<std::string> all{AppPath()};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    const std::string out = (dir / "out.txt").string();
-    posix_spawn_file_actions_addopen(&io, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&io, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&io);
-    if (rc != 0) return false;
+    fs::remove(dir / "out.txt");
+    const int pid = SpawnProcess(all, {}, dir / "out.txt");
+    if (pid < 0) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     int status = 0;
     const bool running = waitpid(pid, &status, WNOHANG) == 0;
@@ -56,7 +43,8 @@ bool RunAndKill(const fs::path& dir, const std::vector<std::string>& args, int m
 int SetAside(const fs::path& data) {
     int n = 0;
     if (fs::exists(data))
-        for (const auto& e : fs::directory_iterator(data)) n += e.path().filename().string().find(".damaged-") != std::string::npos;
+        for (const auto& e : fs::directory_iterator(data))
+            n += e.path().filename().string().find(".damaged-") != std::string::npos;
     return n;
 }
 

@@ -16,6 +16,10 @@ struct AppResult {
 /// The game binary: $LH_APP, else the one this build made.
 std::string AppPath();
 
+/// Starts argv (argv[0] looked up on PATH) without a shell, in dir when given, its output appended to log;
+/// the child's pid, or -1 when it could not be started.
+int SpawnProcess(const std::vector<std::string>& argv, const std::filesystem::path& dir, const std::filesystem::path& log);
+
 /// Runs the game binary ($LH_APP, else the one this build made) with args, in dir when given.
 AppResult RunApp(const std::string& args, const std::filesystem::path& dir = {});
 
