@@ -794,6 +794,18 @@ void PhysicsScene::Step(float dt) {
     m_tracker.Deliver(); // last: game code may change anything from here on
 }
 
+void PhysicsScene::RefreshContacts() {
+    if (m_bodies.empty() && m_colliders.empty() && m_joints.empty() && !m_world) return;
+    b2World& w = EnsureWorld();
+    if (w.IsLocked()) return;
+    SyncAll();
+    // Box2D finds new pairs and updates touching on a step of no time; nothing moves.
+    w.Step(0.0f, m_system.velocityIterations, m_system.positionIterations);
+    RunDeferred();
+    SensorPass();
+    m_tracker.Deliver();
+}
+
 void PhysicsScene::BeginMoves(float dt) {
     for (BodyState* b : m_bodies) {
         if (!b->body || (!b->hasMoveTarget && !b->hasMoveRotation)) continue;

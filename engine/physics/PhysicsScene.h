@@ -51,7 +51,7 @@ struct BodyState {
     b2Vec2 keptVelocity{0, 0};
     float keptAngularVelocity = 0;
     std::vector<ColliderState*> colliders; // colliders whose fixtures sit on this body
-    bool warnedRange = false; // a position out of range has been logged
+    bool warnedRange = false;              // a position out of range has been logged
 };
 
 /// Box2D side of one Collider2D, owned by the component.
@@ -124,6 +124,10 @@ public:
     void SyncAll();
     /// One fixed step: sync, moves, Box2D's step, the kinematic sensor pass, write-back, events.
     void Step(float dt);
+    /// Contacts and trigger overlaps brought up to date with where everything stands now, without
+    /// moving time: sync, Box2D's contact update (a step of no time), the kinematic sensor pass, events.
+    /// Pending moves wait for the next real step.
+    void RefreshContacts();
     /// Drops the Box2D world (a scene unloads); listed components are rebuilt in the next one.
     void Reset();
     /// Re-reads the layer matrix for every fixture.

@@ -58,6 +58,10 @@ void PhysicsSystem::SyncTransforms() {
     if (m_scene) m_scene->SyncAll();
 }
 
+void PhysicsSystem::RefreshContacts() {
+    if (m_scene) m_scene->RefreshContacts();
+}
+
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
         Log::Warning("IgnoreLayerCollision: layer out of range");

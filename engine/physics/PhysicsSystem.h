@@ -69,6 +69,10 @@ public:
     int64_t StepCount() const { return m_steps; }
     /// Brings the physics world up to date with moved transforms and changed colliders now.
     void SyncTransforms();
+    /// Brings contacts and trigger overlaps up to date with moved transforms now, without moving time,
+    /// and delivers the enter and exit events that gives. The pointer's release asks for it, so a drop
+    /// is decided by what the item overlaps where it was let go, at any frame rate.
+    void RefreshContacts();
 
     /// Internal to the physics module: the Box2D side, made on first use.
     PhysicsScene& Scene();

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 
 namespace eng {
@@ -53,17 +54,27 @@ void WorldPointerEvents::Process(World& world, bool overUI) {
         Send(MouseEvent::Exit, old);
         Send(MouseEvent::Enter, hover);
     }
+    const Vec2 pointer = input->MousePosition();
     if (down) {
         m_pressed = Ref<Object>(under);
         m_pressActive = true;
+        m_lastPointer = pointer;
         Send(MouseEvent::Down, under);
     } else if (held && m_pressActive) {
+        m_lastPointer = pointer;
         Send(MouseEvent::Drag, m_pressed.Get());
     }
     if (up) {
         Object* pressed = m_pressActive ? m_pressed.Get() : nullptr;
+        if (pressed && !down && (pointer.x != m_lastPointer.x || pointer.y != m_lastPointer.y)) {
+            Send(MouseEvent::Drag, pressed);
+            pressed = m_pressed.Get(); // a drag handler may have destroyed it
+        }
         m_pressed.Reset();
         m_pressActive = false;
+        if (pressed) {
+            if (auto* physics = world.FindSys<PhysicsSystem>()) physics->RefreshContacts();
+        }
         Send(MouseEvent::Up, pressed);
     }
 }

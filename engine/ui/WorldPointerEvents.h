@@ -18,8 +18,12 @@ class World;
 /// - OnMouseEnter / OnMouseExit as the held pointer comes over and leaves it (exit also when the pointer
 ///   is lifted, as a lifted finger leaves the screen);
 /// - OnMouseDown when the pointer goes down on it;
-/// - OnMouseDrag on every following frame while that pointer is held, moving or not, wherever it is;
-/// - OnMouseUp when it is lifted, wherever it is.
+/// - OnMouseDrag on every following frame while that pointer is held, moving or not, wherever it is,
+///   and once more on the frame it is lifted when it moved since the last one, so a flick ends where
+///   the finger left the screen;
+/// - OnMouseUp when it is lifted, wherever it is, after the physics has brought trigger overlaps up to
+///   date (PhysicsSystem::RefreshContacts): a drop is decided by what the item overlaps at the moment
+///   of release, whatever the frame rate and however short the drag.
 class WorldPointerEvents {
 public:
     /// Runs one frame; overUI tells whether the primary pointer is over a UI graphic.
@@ -39,6 +43,7 @@ private:
     Ref<Object> m_pressed;
     Ref<Object> m_hovered;
     bool m_pressActive = false;
+    Vec2 m_lastPointer{0, 0}; ///< where the pressed object last heard of the pointer
 };
 
 } // namespace eng

@@ -170,6 +170,36 @@ TEST_F(LivingRoom, APieceDroppedOutsideTheBinSlidesHomeAndTheBinClosesBack) {
     EXPECT_EQ(Logged("安装错误"), 0) << "the slot release of plain items is not used";
 }
 
+// A child's flick counts at every frame rate: the drop is decided by where the piece was let go,
+// even when the last move and the release arrive in one frame and no physics step falls between.
+TEST_F(LivingRoom, AQuickFlickIntoTheBinCountsAtEveryFrameRate) {
+    const float kDragSeconds[] = {0.05f, 0.1f, 0.2f, 0.3f, 1.0f};
+    const char* kPieces[] = {"纸屑1", "纸屑2", "瓶子1", "瓶子2", "纸屑3"};
+    for (const float fps : {30.0f, 60.0f, 120.0f}) {
+        Load();
+        Click("BtnLaJi");
+        tw.StepSeconds(3);
+        const Vec3 bin = Obj("LaJiTong").GetTransform().Position();
+        for (size_t k = 0; k < std::size(kDragSeconds); ++k) {
+            SCOPED_TRACE(testing::Message() << fps << " fps, a drag of " << kDragSeconds[k] << " s of " << kPieces[k]);
+            const Vec3 from = Obj(kPieces[k]).GetTransform().Position();
+            const int frames = std::max(1, static_cast<int>(kDragSeconds[k] * fps + 0.5f));
+            const int before = Sent("捡垃圾");
+            tw.PointerDown(ScreenOf(from));
+            tw.Step(1, 1 / fps);
+            for (int i = 1; i < frames; ++i) {
+                tw.PointerMove(ScreenOf(Vec3::Lerp(from, bin, static_cast<float>(i) / static_cast<float>(frames))));
+                tw.Step(1, 1 / fps);
+            }
+            tw.PointerMove(ScreenOf(bin));
+            tw.PointerUp(ScreenOf(bin));
+            tw.Step(1, 1 / fps);
+            EXPECT_EQ(Sent("捡垃圾"), before + 1);
+            tw.StepSeconds(1.0f);
+        }
+    }
+}
+
 TEST_F(LivingRoom, TheVacuumButtonWaitsForTheFirstReturnAfterTheRubbish) {
     Load();
     // The window first: after it the rubbish button comes back and the vacuum stays hidden.
