@@ -27,6 +27,8 @@ class CleanSpotCounter : public eng::Component {
     void OnTriggerEnter2D(eng::Collider2D& other) override;
 
     bool BrushOver() const { return brushOver; }
+    /// Tag of the spots the tool must pass over.
+    const std::string& SpotTag() const { return m_spotTag; }
 
 protected:
     CleanSpotCounter(std::string spotTag, std::string logLine, std::string sound)
