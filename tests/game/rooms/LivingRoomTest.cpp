@@ -180,6 +180,9 @@ TEST_F(LivingRoom, AQuickFlickIntoTheBinCountsAtEveryFrameRate) {
         Click("BtnLaJi");
         tw.StepSeconds(3);
         const Vec3 bin = Obj("LaJiTong").GetTransform().Position();
+        // The zoomed view keeps every piece clear of the bottom 100 px of a 1080 px screen.
+        for (const auto& item : mgr->LaJiArr())
+            EXPECT_GE(ScreenOf(item->GetObject().GetTransform().Position()).y, 100.0f * 720 / 1080) << item->GetObject().Name();
         for (size_t k = 0; k < std::size(kDragSeconds); ++k) {
             SCOPED_TRACE(testing::Message() << fps << " fps, a drag of " << kDragSeconds[k] << " s of " << kPieces[k]);
             const Vec3 from = Obj(kPieces[k]).GetTransform().Position();
