@@ -33,6 +33,7 @@ const char* Options::Usage() {
            "  --dump-objects      the state dump also lists the active objects, their components and fields\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
            "  --draw-every-frame  headless: draw every frame as a window does, not only those a screenshot asks for\n"
+           "  --size WxH          size of the window or off-screen surface in pixels (default 1280x720)\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
            "  --view-armature N   show armature N playing each of its animations in turn\n"
            "  --stats             print the recorded level starts, finishes and pages, then exit\n"
@@ -84,6 +85,17 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 error = "--lang takes zh or en, not " + o.lang;
                 return std::nullopt;
             }
+        } else if (arg == "--size") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192 each), not " + v;
+                return std::nullopt;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (arg == "--frames") {
             int64_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
     bool stats = false;
     bool dumpObjects = false;    // the dump lists the active objects and their fields
     bool drawEveryFrame = false; // headless: draw every frame, as a window would
+    int width = 1280, height = 720; // of the window or the off-screen surface
     std::string viewArmature;
     bool help = false;
 

@@ -13,6 +13,8 @@ Presentation::Presentation(eng::World& world, const Options& options) : m_world(
     eng::RenderConfig rc;
     rc.headless = options.headless;
     rc.drawEveryFrame = options.drawEveryFrame;
+    rc.width = options.width;
+    rc.height = options.height;
     rc.title = "小帮手 Little Helpers";
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();

@@ -14,7 +14,8 @@ ENG_REGISTER(Camera);
 void Camera::Reflect(TypeBuilder<Camera>& b) {
     b.Field("orthographicSize", &Camera::orthographicSize)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("minAspect", &Camera::minAspect);
 }
 
 Camera* Camera::Main() {
@@ -70,10 +71,15 @@ Camera* Camera::MainOf(const World& world) {
     return first;
 }
 
-float Camera::UnitsPerPixel() const { return 2.0f * orthographicSize / static_cast<float>(Screen::Height()); }
+float Camera::ViewSize() const {
+    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    return minAspect > 0 && aspect < minAspect ? orthographicSize * minAspect / aspect : orthographicSize;
+}
+
+float Camera::UnitsPerPixel() const { return 2.0f * ViewSize() / static_cast<float>(Screen::Height()); }
 
 float Camera::HalfWidth() const {
-    return orthographicSize * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    return ViewSize() * static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {

@@ -10,6 +10,8 @@ class World;
 /// An orthographic camera looking down -z at its object's position. It fills the whole screen:
 /// orthographicSize is half the view height in world units, the width follows the screen's aspect.
 /// At the default size a 1920 x 1080 screen shows 19.2 x 10.8 units: 100 pixels per unit.
+/// With minAspect set, a screen narrower than that aspect still shows the width it would: the view
+/// grows taller instead (a 16:9 room stays whole on a 4:3 tablet). Wider screens show more at the sides.
 class Camera : public Component {
     ENG_COMPONENT(Camera)
     /// The default half view height in world units.
@@ -20,6 +22,9 @@ class Camera : public Component {
     Color backgroundColor = Color::Hex(0x87CEEB);
     /// Cameras draw in increasing depth; default 0.
     float depth = 0;
+    /// Narrowest width-to-height ratio whose whole width stays in view (16/9 for a landscape scene);
+    /// 0 (the default) keeps the view height at orthographicSize on every screen.
+    float minAspect = 0;
 
     static void Reflect(TypeBuilder<Camera>& b);
     ~Camera() override;
@@ -40,6 +45,9 @@ class Camera : public Component {
     float PixelsPerUnit() const { return 1.0f / UnitsPerPixel(); }
     /// Half the view width in world units.
     float HalfWidth() const;
+    /// Half the view height in world units as drawn on the current screen: orthographicSize, grown
+    /// on a screen narrower than minAspect.
+    float ViewSize() const;
 
 protected:
     void EngineEnable() override;

@@ -178,7 +178,7 @@ void RenderSystem::DrawFrame(World& world) {
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
 
     Camera* camera = Camera::MainOf(world);
-    const float size = camera && camera->orthographicSize > 1e-4f ? camera->orthographicSize : Camera::kDefaultSize;
+    const float size = camera && camera->orthographicSize > 1e-4f ? camera->ViewSize() : Camera::kDefaultSize;
     const Vec2 camPos = camera ? camera->GetTransform().Position().XY() : Vec2{};
     const Color bg = camera ? camera->backgroundColor : Color::Black();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
