@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LanguageLocalization.h"
 
 ENG_REGISTER(DesktopNativeAdCard);
 
@@ -28,9 +29,13 @@ constexpr std::array<DesktopNativeAdCard::PromotedGame, 3> kGames{{
 constexpr eng::Color kInk = eng::Color::Hex(0x4A2C2A);
 // Above every game canvas.
 constexpr int kSortingOrder = 900;
-// The card, in reference pixels: in the lower right corner, clear of the bottom 100 px.
-constexpr Vec2 kCardSize{560, 220};
-constexpr Vec2 kCardOffset{-32, 120};
+// The card, in reference pixels: at the bottom centre, between the two figures of a celebration and
+// clear of the bottom 100 px.
+constexpr Vec2 kCardSize{480, 200};
+constexpr Vec2 kCardOffset{0, 120};
+// The close button: a 200 px touch area around a smaller cross at the card's top right corner.
+constexpr Vec2 kCloseTouch{200, 200};
+constexpr Vec2 kClosePicture{104, 104};
 
 eng::RectTransform& Place(eng::Object& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
     auto* r = o.GetComponent<eng::RectTransform>();
@@ -92,24 +97,24 @@ void DesktopNativeAdCard::Build() {
     eng::World& w = GetWorld();
     eng::Object& card = w.CreateObject("Card", &root);
     card.SetActive(false);
-    Place(card, {1, 0}, {1, 0}, kCardOffset, kCardSize);
+    Place(card, {0.5f, 0}, {0.5f, 0}, kCardOffset, kCardSize);
     card.AddComponent<eng::Image>()->sprite = "Sprites/ads/ad_card";
     // A tap anywhere on the card closes it (the whole card is a large target); nothing opens.
     auto* cardButton = card.AddComponent<eng::Button>();
     cardButton->onClick.AddListener(*this, [this] { Hide(); });
 
     eng::Object& icon = w.CreateObject("Icon", &card);
-    Place(icon, {0, 0.5f}, {0, 0.5f}, {40, 0}, {150, 150});
+    Place(icon, {0, 0.5f}, {0, 0.5f}, {28, 0}, {136, 136});
     m_icon = icon.AddComponent<eng::Image>();
     m_icon->preserveAspect = true;
     m_icon->raycastTarget = false;
 
     eng::Object& title = w.CreateObject("Title", &card);
-    Place(title, {0, 0.5f}, {0, 0.5f}, {206, 22}, {280, 72});
+    Place(title, {0, 0.5f}, {0, 0.5f}, {180, 20}, {256, 72});
     m_title = &Label(title, "", 46, kInk, eng::TextAnchor::MiddleLeft);
 
     eng::Object& english = w.CreateObject("English", &card);
-    Place(english, {0, 0.5f}, {0, 0.5f}, {206, -42}, {280, 52});
+    Place(english, {0, 0.5f}, {0, 0.5f}, {180, -40}, {256, 52});
     m_english = &Label(english, "", 32, kInk, eng::TextAnchor::MiddleLeft);
 
     // The ad mark straddles the top edge on the left, where it is seen first.
@@ -123,9 +128,16 @@ void DesktopNativeAdCard::Build() {
     Label(markText, "广告 Ad", 32, eng::Color::White(), eng::TextAnchor::MiddleCenter);
 
     eng::Object& close = w.CreateObject("Close", &card);
-    Place(close, {1, 1}, {0.5f, 0.5f}, {-22, -22}, {96, 96});
-    close.AddComponent<eng::Image>()->sprite = "Sprites/ads/ad_close";
+    Place(close, {1, 1}, {0.5f, 0.5f}, {-14, -14}, kCloseTouch);
+    auto* touch = close.AddComponent<eng::Image>();
+    touch->color = eng::Color{1, 1, 1, 0}; // the touch area; only the cross shows
+    eng::Object& cross = w.CreateObject("Picture", &close);
+    Place(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kClosePicture);
+    auto* crossImage = cross.AddComponent<eng::Image>();
+    crossImage->sprite = "Sprites/ads/ad_close";
+    crossImage->raycastTarget = false;
     m_close = close.AddComponent<eng::Button>();
+    m_close->targetGraphic = crossImage;
     m_close->onClick.AddListener(*this, [this] { Hide(); });
 
     m_card = &card;
@@ -137,8 +149,6 @@ void DesktopNativeAdCard::Prepare() {
     m_next = (m_next + 1) % static_cast<int>(kGames.size());
     const PromotedGame& g = kGames[static_cast<size_t>(m_promoted)];
     m_icon->SetSprite(std::string(g.icon));
-    m_title->SetText(g.title);
-    m_english->SetText(g.english);
 }
 
 void DesktopNativeAdCard::Show() {
@@ -146,6 +156,11 @@ void DesktopNativeAdCard::Show() {
     if (auto* canvas = GetObject().GetComponent<eng::Canvas>())
         canvas->SetReferenceResolution(eng::Screen::IsPortrait() ? eng::Canvas::kPortraitReference
                                                                  : eng::Canvas::kLandscapeReference);
+    // The name in the run's language, and an invitation under it.
+    const PromotedGame& g = kGames[static_cast<size_t>(m_promoted)];
+    const bool chinese = LanguageLocalization::IsChinese;
+    m_title->SetText(chinese ? g.title : g.english);
+    m_english->SetText(chinese ? "一起来玩吧！" : "Come and play!");
     m_card->SetActive(true);
     if (m_timer.Running()) StopSequence(m_timer);
     m_timer = StartSequence(HideLater());

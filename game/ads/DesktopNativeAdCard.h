@@ -13,9 +13,10 @@ class RectTransform;
 class Text;
 } // namespace eng
 
-/// The desktop's stand-in for the phone's native ads: a small card in the lower right corner that
-/// promotes one of this app's own games, marked "广告 Ad", shown for five seconds (real time) and closed
-/// by a tap on it or on its close button. It never opens anything. It lives on a persistent object of
+/// The desktop's stand-in for the phone's native ads: a small card at the bottom centre (between a
+/// celebration's two figures, clear of the bottom 100 px) that promotes one of this app's own games in
+/// the run's language, marked "广告 Ad", shown for five seconds (real time) and closed by a tap on it or
+/// on its close button (a 200 px touch area). It never opens anything. It lives on a persistent object of
 /// its own, made on the first call, and answers the activity's "LoadMyNativeAd" (choose the next game
 /// and build the card), "ShowMyNativeAd" and "HideAllAds".
 class DesktopNativeAdCard : public eng::Component {

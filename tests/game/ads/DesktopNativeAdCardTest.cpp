@@ -9,10 +9,12 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/DesktopActivity.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/DesktopNativeAdCard.h"
+#include "game/localization/LanguageLocalization.h"
 #include "support/GameRun.h"
 
 namespace {
@@ -47,7 +49,7 @@ bool Overlaps(const std::array<eng::Vec2, 4>& c, eng::Rect r) {
     return x0 < r.x + r.width && x1 > r.x && y0 < r.y + r.height && y1 > r.y;
 }
 
-TEST(DesktopNativeAdCard, ShowsAMarkedCardInACornerForFiveSecondsOfRealTime) {
+TEST(DesktopNativeAdCard, ShowsAMarkedCardAtTheBottomCentreForFiveSecondsOfRealTime) {
     for (bool portrait : {false, true}) {
         SCOPED_TRACE(portrait ? "portrait" : "landscape");
         DesktopFixture f;
@@ -61,27 +63,31 @@ TEST(DesktopNativeAdCard, ShowsAMarkedCardInACornerForFiveSecondsOfRealTime) {
         f.tw.Step();
         ASSERT_TRUE(card->IsShown());
 
-        // A small card in the lower right corner, clear of the middle and of the bottom strip.
+        // A small card at the bottom centre, clear of the bottom 100 reference pixels, with a close button
+        // whose touch area is at least 200 reference pixels and lies wholly on the screen.
         const float w = static_cast<float>(eng::Screen::Width()), h = static_cast<float>(eng::Screen::Height());
         const auto corners = card->CardRect()->GetScreenCorners();
-        for (const auto& p : corners) {
-            EXPECT_GE(p.x, w * 0.25f);
-            EXPECT_LE(p.x, w);
-            EXPECT_GE(p.y, h * 0.05f);
-            EXPECT_LT(p.y, h / 3);
-        }
-        EXPECT_GT(corners[2].x, w * 0.9f) << "against the right edge";
+        EXPECT_NEAR((corners[0].x + corners[2].x) / 2, w / 2, 1.0f) << "centred";
+        for (const auto& p : corners) EXPECT_LT(p.y, h / 3);
+        // Reference pixels are the canvas's own units.
+        const float toReference = card->CardRect()->sizeDelta.y / (corners[2].y - corners[0].y);
+        EXPECT_GE(corners[0].y * toReference, 100.0f) << "clear of the bottom 100 px";
         const float area = (corners[2].x - corners[0].x) * (corners[2].y - corners[0].y);
         EXPECT_LT(area, w * h * 0.08f) << "small";
-        EXPECT_FALSE(Overlaps(corners, {w / 3, h / 3, w / 3, h / 3})) << "never over the middle";
+        const auto close = card->CloseButton()->GetObject().GetComponent<eng::RectTransform>()->GetScreenCorners();
+        EXPECT_GE((close[2].x - close[0].x) * toReference, 199.5f);
+        EXPECT_GE((close[2].y - close[0].y) * toReference, 199.5f);
+        for (const auto& p : close) {
+            EXPECT_TRUE(p.x >= 24 && p.x <= w - 24 && p.y >= 24 && p.y <= h - 24) << "the close button is on the screen";
+        }
 
         // The ad mark and the promoted game's name are on it; its pictures exist.
         std::set<std::string> texts;
         for (auto* t : card->CardRect()->GetObject().GetComponentsInChildren<eng::Text>()) texts.insert(t->text);
         EXPECT_TRUE(texts.count("广告 Ad"));
-        EXPECT_TRUE(texts.count(card->Promoted()->title));
+        EXPECT_TRUE(texts.count(LanguageLocalization::IsChinese ? card->Promoted()->title : card->Promoted()->english));
         for (auto* image : card->CardRect()->GetObject().GetComponentsInChildren<eng::Image>())
-            EXPECT_NE(image->GetSprite(), nullptr) << image->sprite;
+            if (image->color.a > 0) EXPECT_NE(image->GetSprite(), nullptr) << image->sprite;
 
         f.tw->SetTimeScale(0); // a paused game does not keep the card up
         f.tw.StepSeconds(4.9f);
@@ -90,6 +96,45 @@ TEST(DesktopNativeAdCard, ShowsAMarkedCardInACornerForFiveSecondsOfRealTime) {
         EXPECT_FALSE(card->IsShown());
         EXPECT_TRUE(f.opened->empty());
     }
+}
+
+// The card comes up during a chore's celebration: it stands where no figure does.
+TEST(DesktopNativeAdCard, StandsClearOfTheCelebrationFigures) {
+    DesktopFixture f;
+    eng::Object& root = f.tw.Create("CelebrationCanvas");
+    root.AddComponent<eng::RectTransform>();
+    root.AddComponent<eng::Canvas>();
+    ASSERT_NE(f.tw->InstantiateTemplate("celebrations/LivingRoom", &root), nullptr);
+    DesktopFixture::Activity().Call("LoadMyNativeAd");
+    DesktopFixture::Activity().Call("ShowMyNativeAd");
+    f.tw.Step(2);
+    const auto card = f.Card()->CardRect()->GetScreenCorners();
+    for (const char* figure : {"FigureLeft", "FigureRight"}) {
+        eng::Object* o = f.tw->FindIncludingInactive(figure);
+        ASSERT_NE(o, nullptr) << figure;
+        const auto c = o->GetComponent<eng::RectTransform>()->GetScreenCorners();
+        EXPECT_FALSE(Overlaps(card, {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y})) << figure;
+    }
+}
+
+// The promoted game's name is in the language of the run.
+TEST(DesktopNativeAdCard, TheTitleFollowsTheLanguage) {
+    const bool chinese = LanguageLocalization::IsChinese;
+    for (bool zh : {true, false}) {
+        LanguageLocalization::IsChinese = zh;
+        DesktopFixture f;
+        DesktopFixture::Activity().Call("LoadMyNativeAd");
+        DesktopFixture::Activity().Call("ShowMyNativeAd");
+        f.tw.Step();
+        const DesktopNativeAdCard::PromotedGame* g = f.Card()->Promoted();
+        ASSERT_NE(g, nullptr);
+        std::set<std::string> texts;
+        for (auto* t : f.Card()->CardRect()->GetObject().GetComponentsInChildren<eng::Text>()) texts.insert(t->text);
+        EXPECT_TRUE(texts.count(zh ? g->title : g->english)) << (zh ? "Chinese" : "English");
+        EXPECT_FALSE(texts.count(zh ? g->english : g->title)) << "only the run's language";
+        EXPECT_TRUE(texts.count("广告 Ad"));
+    }
+    LanguageLocalization::IsChinese = chinese;
 }
 
 TEST(DesktopNativeAdCard, CloseButtonTapAndHideAllAdsHideItAndNothingOpens) {
