@@ -60,6 +60,8 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 1e-4f ? scaleFactor : 1.0f;
     const Vec2 screen = Screen::Size();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(Lerp(w, h, Clamp01(matchWidthOrHeight)));

@@ -15,13 +15,18 @@ class RenderSystem;
 
 /// How a canvas turns its reference resolution into screen pixels.
 enum class CanvasScaleMode {
+    /// The whole reference resolution fits on the screen at the largest scale that allows it; the room
+    /// left over goes to the sides on a wide screen and to the top and bottom on a tall one, where
+    /// elements anchored to an edge follow that edge. The same scale as the others on a screen of the
+    /// reference's shape.
+    Expand,
     ScaleWithScreenSize, ///< scale so the reference resolution fills the screen (see matchWidthOrHeight)
     ConstantPixelSize,   ///< one canvas unit is scaleFactor screen pixels
 };
 
 } // namespace eng
 
-ENG_ENUM_NAMES(eng::CanvasScaleMode, "ScaleWithScreenSize", "ConstantPixelSize")
+ENG_ENUM_NAMES(eng::CanvasScaleMode, "Expand", "ScaleWithScreenSize", "ConstantPixelSize")
 
 namespace eng {
 
@@ -44,10 +49,11 @@ class Canvas : public Component {
 
     /// The resolution the layout is designed for, pixels; default 1920 x 1080. May change at run time.
     Vec2 referenceResolution = kLandscapeReference;
-    /// How the reference resolution maps to the screen; default ScaleWithScreenSize.
-    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    /// 0 matches the screen's width, 1 its height, values between blend the two (logarithmically);
-    /// default 0.5.
+    /// How the reference resolution maps to the screen; default Expand (nothing of the layout is ever
+    /// cut off, whatever the phone's shape).
+    CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
+    /// ScaleWithScreenSize: 0 matches the screen's width, 1 its height, values between blend the two
+    /// (logarithmically); default 0.5.
     float matchWidthOrHeight = 0.5f;
     /// Screen pixels per canvas unit in ConstantPixelSize mode; default 1.
     float scaleFactor = 1;

@@ -99,5 +99,33 @@ TEST(RectTransform, FollowsTheScreenSizeAndTheReferenceResolution) {
     EXPECT_NEAR(full.ScreenCenter().y, 640, 1e-3);
 }
 
+// The default keeps the whole 1920 x 1080 layout on every screen shape; edge-anchored pieces go to the
+// real edges, so a wide phone gets room at the sides and a tablet at the top and bottom.
+TEST(RectTransform, ExpandKeepsTheWholeLayoutOnEveryScreenShape) {
+    struct Case {
+        int w, h;
+        float scale, canvasW, canvasH;
+    };
+    const Case cases[] = {
+        {1280, 720, 720.0f / 1080, 1920, 1080}, // 16:9
+        {1560, 720, 720.0f / 1080, 2340, 1080}, // 19.5:9: wider, same height
+        {1680, 720, 720.0f / 1080, 2520, 1080}, // 21:9
+        {960, 720, 960.0f / 1920, 1920, 1440},  // 4:3: same width, taller
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        TestWorld tw;
+        Screen::SetSize(c.w, c.h);
+        Canvas& canvas = MakeCanvas(tw.world(), "C", 0, Canvas{}.scaleMode);
+        RectTransform& corner = MakeRect(canvas.GetObject(), "TopRight", {-40, -40}, {200, 200}, {1, 1}, {1, 1});
+        tw.Step();
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5);
+        EXPECT_NEAR(canvas.Size().x, c.canvasW, 0.5f);
+        EXPECT_NEAR(canvas.Size().y, c.canvasH, 0.5f);
+        EXPECT_NEAR(corner.ScreenCenter().x, c.w - 40 * c.scale, 0.5f) << "anchored to the right edge";
+        EXPECT_NEAR(corner.ScreenCenter().y, c.h - 40 * c.scale, 0.5f) << "anchored to the top edge";
+    }
+}
+
 } // namespace
 } // namespace eng::test
