@@ -8,7 +8,7 @@ CCACHE ?= ON
 # stopped (a stopped wait would free its condition twice); clang gets it right.
 COMPILERS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test setup build bench clean
+.PHONY: run test setup build bench clean install package
 
 setup:
 	@tools/setup.sh
@@ -26,6 +26,15 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) --timeout 600
+
+# Installs into PREFIX (default /usr/local); a relocated install works, the binary finds its data beside it.
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/package/.
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@$(BUILD)/bench/lh_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

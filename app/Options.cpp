@@ -37,7 +37,11 @@ const char* Options::Usage() {
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
            "  --view-armature N   show armature N playing each of its animations in turn\n"
            "  --stats             print the recorded level starts, finishes and pages, then exit\n"
+           "  --version           print the version and exit\n"
            "  --help              show this text\n"
+           "\n"
+           "In a window, F11 switches full screen on and off; the window keeps its size and full screen for the\n"
+           "next start.\n"
            "\n"
            "Script steps: {\"wait\": S}, {\"frames\": N}, {\"tap\": T}, {\"press\": T, \"seconds\": S},\n"
            "  {\"drag\": {\"from\": T, \"to\": T, \"seconds\": S}}, {\"path\": [T, ...], \"seconds\": S},\n"
@@ -62,6 +66,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         std::string v;
         if (arg == "--headless") o.headless = true;
         else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version") o.version = true;
         else if (arg == "--stats") o.stats = true;
         else if (arg == "--dump-objects") o.dumpObjects = true;
         else if (arg == "--draw-every-frame") o.drawEveryFrame = true;
@@ -89,13 +94,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!value(v)) return std::nullopt;
             const size_t x = v.find('x');
             int64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 ||
+                w > 8192 || h > 8192) {
                 error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192 each), not " + v;
                 return std::nullopt;
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (arg == "--frames") {
             int64_t n = 0;
             if (!value(v)) return std::nullopt;

@@ -17,11 +17,13 @@ struct Options {
     std::string screenshot;
     std::string assets;
     bool stats = false;
-    bool dumpObjects = false;    // the dump lists the active objects and their fields
-    bool drawEveryFrame = false; // headless: draw every frame, as a window would
+    bool dumpObjects = false;       // the dump lists the active objects and their fields
+    bool drawEveryFrame = false;    // headless: draw every frame, as a window would
     int width = 1280, height = 720; // of the window or the off-screen surface
+    bool sizeGiven = false;         // --size was on the command line (else a window takes its last size)
     std::string viewArmature;
     bool help = false;
+    bool version = false;
 
     /// Parses argv; on a bad command line returns nullopt with a one-line error.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);

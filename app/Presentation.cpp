@@ -1,5 +1,6 @@
 #include "app/Presentation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -7,6 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/render/RenderSystem.h"
 
 Presentation::Presentation(eng::World& world, const Options& options) : m_world(world), m_headless(options.headless) {
@@ -15,16 +18,40 @@ Presentation::Presentation(eng::World& world, const Options& options) : m_world(
     rc.drawEveryFrame = options.drawEveryFrame;
     rc.width = options.width;
     rc.height = options.height;
+    auto& store = eng::KeyValueStore::Main();
+    if (!options.headless && !options.sizeGiven && store.HasKey(kWindowWidthKey) && store.HasKey(kWindowHeightKey)) {
+        // The size the window had when the game was last closed, within reason.
+        rc.width = std::clamp(store.GetInt(kWindowWidthKey), 320, 8192);
+        rc.height = std::clamp(store.GetInt(kWindowHeightKey), 240, 8192);
+    }
     rc.title = "小帮手 Little Helpers";
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();
     if (!m_ok) eng::Log::Error("could not make a window or an off-screen surface to draw on");
+    if (m_ok && !render.IsHeadless() && store.GetInt(kFullscreenKey) == 1) render.SetFullscreen(true);
     eng::AudioConfig ac;
     ac.backend = options.headless ? eng::AudioBackendKind::Recording : eng::AudioBackendKind::Mixer;
     world.InstallSys(std::make_unique<eng::AudioSystem>(ac));
 }
 
-Presentation::~Presentation() = default;
+Presentation::~Presentation() {
+    auto* render = m_world.FindSys<eng::RenderSystem>();
+    if (!render || render->IsHeadless() || render->IsFullscreen()) return;
+    const auto [w, h] = render->WindowSize();
+    if (w <= 0 || h <= 0) return;
+    auto& store = eng::KeyValueStore::Main();
+    store.SetInt(kWindowWidthKey, w);
+    store.SetInt(kWindowHeightKey, h);
+}
+
+void Presentation::AfterFrame() {
+    if (m_headless) return;
+    auto* render = m_world.FindSys<eng::RenderSystem>();
+    auto* input = m_world.FindSys<eng::InputSystem>();
+    if (!render || render->IsHeadless() || !input || !input->GetKeyDown("F11")) return;
+    const bool on = !render->IsFullscreen();
+    if (render->SetFullscreen(on)) eng::KeyValueStore::Main().SetInt(kFullscreenKey, on ? 1 : 0);
+}
 
 bool Presentation::Screenshot(const std::filesystem::path& file) {
     auto* render = m_world.FindSys<eng::RenderSystem>();

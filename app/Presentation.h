@@ -18,6 +18,8 @@ public:
     bool Screenshot(const std::filesystem::path& file);
     /// Waits out the rest of a live frame.
     void Pace();
+    /// After each frame: F11 in a window switches full screen (kept in the store for the next start).
+    void AfterFrame();
     /// True when a window can be opened here.
     static bool DisplayAvailable();
 
@@ -26,3 +28,8 @@ private:
     bool m_ok = true;
     bool m_headless = true;
 };
+
+/// Store keys of the window: its size (pixels, while not full screen) and whether it fills the screen.
+inline constexpr const char* kWindowWidthKey = "WindowWidth";
+inline constexpr const char* kWindowHeightKey = "WindowHeight";
+inline constexpr const char* kFullscreenKey = "WindowFullscreen";

@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         std::fputs(Options::Usage(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("little-helpers %s\n", LH_VERSION);
+        return 0;
+    }
 
     std::optional<ScriptRunner> script;
     if (!opt.script.empty()) {
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
         }
         eng::WebClient::Main().Poll();
         world.Step(dt);
+        presentation.AfterFrame();
         if (script) {
             script->AfterFrame(world);
             if (script->Done()) break;

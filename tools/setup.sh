@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox libsox-fmt-all fluidsynth fluid-soundfont-gm
   xvfb xauth
+  librsvg2-bin dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

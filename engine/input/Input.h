@@ -43,7 +43,7 @@ public:
     bool GetMouseButtonUp(int button = 0) const { return button == 0 && m_mouseUp; }
     /// The primary pointer's position (pixels); the last known one when nothing is held.
     Vec2 MousePosition() const { return m_mousePosition; }
-    /// Keys by name: "Back" (Escape or the Android back key), "Space", "Return", "A".."Z", "0".."9".
+    /// Keys by name: "Back" (Escape or the Android back key), "Space", "Return", "F11", "A".."Z", "0".."9".
     bool GetKeyDown(const std::string& key) const { return m_keysDown.count(key) > 0; }
     bool GetKey(const std::string& key) const { return m_keysHeld.count(key) > 0; }
     bool GetKeyUp(const std::string& key) const { return m_keysUp.count(key) > 0; }

@@ -26,6 +26,7 @@ Vec2 LiveInput::WindowToScreen(Vec2 p, Vec2 windowSize, Vec2 screenSize) {
 std::optional<std::string> LiveInput::KeyName(int32_t key) {
     if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "Back";
     if (key == SDLK_SPACE) return "Space";
+    if (key == SDLK_F11) return "F11";
     if (key == SDLK_RETURN || key == SDLK_KP_ENTER) return "Return";
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));

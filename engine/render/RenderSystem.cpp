@@ -254,4 +254,29 @@ Color RenderSystem::PixelAt(Vec2 screenPoint) {
     return {((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f, ((argb >> 24) & 255) / 255.0f};
 }
 
+bool RenderSystem::SetFullscreen(bool on) {
+    if (!m_window) return false;
+    if (on == IsFullscreen()) return true;
+    if (on) SDL_GetWindowSize(m_window, &m_windowedSize.first, &m_windowedSize.second);
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot change full screen: ") + SDL_GetError());
+        return false;
+    }
+    // Back in a window: the size it had before, whatever the system chose.
+    if (!on && m_windowedSize.first > 0) SDL_SetWindowSize(m_window, m_windowedSize.first, m_windowedSize.second);
+    return true;
+}
+
+bool RenderSystem::IsFullscreen() const {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+std::pair<int, int> RenderSystem::WindowSize() const {
+    if (!m_window) return {0, 0};
+    if (IsFullscreen()) return m_windowedSize;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return {w, h};
+}
+
 } // namespace eng

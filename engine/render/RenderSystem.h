@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -67,6 +68,14 @@ public:
     void DrawFrame(World& world);
     /// See RenderConfig::maxRasterSide.
     void SetMaxRasterSide(int pixels) { m_config.maxRasterSide = pixels; }
+    /// Fills the whole display with the window (desktop full screen) or gives it back its size. False
+    /// without a window or when the system refuses.
+    bool SetFullscreen(bool on);
+    /// True while the window fills the display.
+    bool IsFullscreen() const;
+    /// The window's size in screen coordinates (while full screen, the size it had before and gets
+    /// back); {0, 0} headless.
+    std::pair<int, int> WindowSize() const;
     /// The last drawn frame's pixel at a screen point (pixels, origin bottom-left), as a colour;
     /// transparent black outside the output. Reads back from the GPU when windowed (slow: tests only).
     Color PixelAt(Vec2 screenPoint);
@@ -124,6 +133,7 @@ private:
     bool m_inputAttached = false;
     World* m_world = nullptr; // the world this system belongs to (it owns the system)
     int64_t m_framesDrawn = 0;
+    std::pair<int, int> m_windowedSize{0, 0}; // the window's size before it filled the display
 };
 
 } // namespace eng
