@@ -54,7 +54,9 @@ en)
   festival_setup="(begin (voice_cmu_us_slt_arctic_hts)
     (set! hts_engine_params (append hts_engine_params '((\"-r\" $hts_rate))))
     (lex.add.entry '(\"dabao\" n (((d aa) 1) ((b aw) 1)))))"
-  engine="festival cmu_us_slt_arctic_hts $festival_setup $(festival --version 2>/dev/null | head -n 1)"
+  # The voice's own package version too: a new model speaks differently.
+  engine="festival cmu_us_slt_arctic_hts $festival_setup $(festival --version 2>/dev/null | head -n 1)
+    $(dpkg-query -W -f='${Version}' festvox-us-slt-hts 2>/dev/null || true)"
   ;;
 *)
   echo "voices.sh: the language is zh or en, not '$lang'" >&2
