@@ -23,6 +23,7 @@
 #include "engine/io/WebClient.h"
 #include "engine/platform/Statistics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/localization/LanguageMgr.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
 
     std::filesystem::path assets = opt.assets.empty() ? eng::BuiltAssetsDir() : std::filesystem::path(opt.assets);
     eng::Resources::SetRoots({assets, eng::BuiltGenAssetsDir()});
+    LanguageMgr::ApplyRunLanguage(); // loads the language's text table from the roots
     if (!opt.dataDir.empty()) eng::DataFolders::SetUserData(opt.dataDir);
     eng::KeyValueStore::Main().Open(eng::DataFolders::UserData() / "prefs.db");
     eng::Statistics::Main().Open(eng::DataFolders::UserData() / "stats.db");

@@ -44,7 +44,8 @@ const AudioSystem::Voice* AudioSystem::Find(int voice) const {
 }
 
 void AudioSystem::Record(const char* action, const Voice& v) {
-    m_events.push_back({action, v.clip ? v.clip->Name() : std::string(), v.sourceName, Now(), v.volume, v.loop});
+    m_events.push_back({action, v.clip ? v.clip->Name() : std::string(), v.sourceName, Now(), v.volume, v.loop,
+                        v.clip ? v.clip->Path() : std::string()});
 }
 
 int AudioSystem::Play(const AudioClip& clip, float volume, bool loop, AudioSource* source) {
@@ -120,7 +121,7 @@ void AudioSystem::SetMasterVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     if (volume == m_master) return;
     m_master = volume;
-    m_events.push_back({"master", {}, {}, Now(), volume, false});
+    m_events.push_back({"master", {}, {}, Now(), volume, false, {}});
     for (const Voice& v : m_voices) m_backend->SetVolume(v.id, v.volume * m_master);
 }
 
@@ -166,7 +167,8 @@ nlohmann::json AudioSystem::EventsJson() const {
                      {"source", e.source},
                      {"time", e.time},
                      {"volume", e.volume},
-                     {"loop", e.loop}});
+                     {"loop", e.loop},
+                     {"path", e.path}});
     return a;
 }
 

@@ -43,6 +43,9 @@ struct AudioEvent {
     /// The voice's volume 0..1 (mute counts as 0), or the master volume for "master".
     float volume = 1;
     bool loop = false;
+    /// The clip's resource path ("Audio/Effect/按钮"), which tells clips of one name in two folders apart;
+    /// empty for "master".
+    std::string path;
 };
 
 /// Plays clips on voices and keeps the log of everything it was asked to do (for tests and the state

@@ -4,8 +4,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/localization/LanguageLocalization.h"
 
 ENG_REGISTER(VoiceManager);
+
+namespace {
+
+// Every clip of a folder under its own name; a name twice is an error in the resources.
+void LoadFolder(const char* folder, VoiceManager::Dictionary& into) {
+    for (auto& clip : eng::AudioClip::LoadFolder(folder)) {
+        const std::string& name = clip->Name();
+        if (!into.emplace(name, clip).second) eng::Log::Error(std::string("two voice clips named ") + name + " in " + folder);
+    }
+}
+
+} // namespace
 
 void VoiceManager::Reflect(eng::TypeBuilder<VoiceManager>& b) {
     b.Field("_voiceSource", &VoiceManager::_voiceSource)
@@ -25,11 +38,8 @@ void VoiceManager::Awake() {
         }
         src->playOnAwake = false;
         _voiceSource = eng::Ref<eng::AudioSource>(src);
-        for (auto& clip : eng::AudioClip::LoadFolder("Audio/Voices")) {
-            std::string name = clip->Name();
-            if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-            if (!_voiceDictionary.emplace(name, clip).second) eng::Log::Error("two voice clips named " + name);
-        }
+        LoadFolder(LanguageLocalization::CNVoice, _voiceDictionary);
+        LoadFolder(LanguageLocalization::ENGVoice, _englishVoiceDictionary);
     }
     if (s_instance.Get() != this) GetWorld().Destroy(GetObject());
 }
@@ -41,13 +51,31 @@ void VoiceManager::Start() {
     }
 }
 
-const eng::AudioClip* VoiceManager::PlayVoices(const std::string& voiceName) {
+const std::shared_ptr<const eng::AudioClip>* VoiceManager::Find(const std::string& voiceName) const {
+    if (!LanguageLocalization::IsChinese) {
+        if (auto it = _englishVoiceDictionary.find(voiceName); it != _englishVoiceDictionary.end()) return &it->second;
+    }
     auto it = _voiceDictionary.find(voiceName);
-    if (it == _voiceDictionary.end() || !_voiceSource) return nullptr;
-    _voiceSource->SetClip(it->second);
-    _voiceSource->Play();
-    return it->second.get();
+    return it == _voiceDictionary.end() ? nullptr : &it->second;
 }
+
+const eng::AudioClip* VoiceManager::LineClip(const std::string& voiceName) const {
+    const auto* clip = Find(voiceName);
+    return clip ? clip->get() : nullptr;
+}
+
+const eng::AudioClip* VoiceManager::Speak(const std::string& voiceName) {
+    if (!_voiceSource) return nullptr;
+    const auto* clip = Find(voiceName);
+    if (!clip) return nullptr;
+    if (!LanguageLocalization::IsChinese && !_englishVoiceDictionary.count(voiceName))
+        eng::Log::Error("no English clip for the line " + voiceName + ": spoken in Chinese");
+    _voiceSource->SetClip(*clip);
+    _voiceSource->Play();
+    return clip->get();
+}
+
+const eng::AudioClip* VoiceManager::PlayVoices(const std::string& voiceName) { return Speak(voiceName); }
 
 void VoiceManager::PlayVoices(const std::vector<std::string>& voiceNames) {
     if (voiceNames.empty()) return;
@@ -57,12 +85,10 @@ void VoiceManager::PlayVoices(const std::vector<std::string>& voiceNames) {
         StopDelayCallVoices();
         return;
     }
-    auto it = _voiceDictionary.find(voiceNames[static_cast<size_t>(_index)]);
-    if (it == _voiceDictionary.end() || !_voiceSource) return;
-    _voiceSource->SetClip(it->second);
-    _voiceSource->Play();
+    const eng::AudioClip* clip = Speak(voiceNames[static_cast<size_t>(_index)]);
+    if (!clip) return;
     IsFinishEffect = false;
-    StartSequence(NextAfter(static_cast<float>(it->second->Length()), voiceNames));
+    StartSequence(NextAfter(static_cast<float>(clip->Length()), voiceNames));
 }
 
 eng::Sequence VoiceManager::NextAfter(float seconds, std::vector<std::string> voiceNames) {

@@ -12,5 +12,6 @@ void EntranceItemLangMgr::Start() {
         if (o) o->SetActive(chinese);
     for (const auto& o : ENGItems)
         if (o) o->SetActive(!chinese);
-    if (VoiceManager* voices = VoiceManager::Instance()) voices->ChangeVoiceMuteState(!chinese);
+    // Every line is recorded in both languages, so neither mutes them.
+    if (VoiceManager* voices = VoiceManager::Instance()) voices->ChangeVoiceMuteState(false);
 }

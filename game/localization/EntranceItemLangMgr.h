@@ -3,8 +3,8 @@
 
 #include "engine/core/TypeRegistry.h"
 
-/// Shows the items of the current language and hides the other language's. In English it also mutes
-/// the spoken lines, which are recorded in Chinese only (until the items are shown again in Chinese).
+/// Shows the items of the current language and hides the other language's, and unmutes the spoken
+/// lines, which the voice manager speaks in the current language.
 class EntranceItemLangMgr : public eng::Component {
     ENG_COMPONENT(EntranceItemLangMgr)
     std::vector<eng::Ref<eng::Object>> CNItems;

@@ -18,6 +18,10 @@ public:
     static constexpr const char* Subtitle = "LanguageLocalization/Subtitle";
     static constexpr const char* CNSprite = "LanguageLocalization/Sprites/CNSprite";
     static constexpr const char* ENGSprite = "LanguageLocalization/Sprites/ENGSprite";
+    /// Where the spoken lines of each language live: the Chinese ones in the voice folder of the audio
+    /// resources, the English ones beside the English sprites.
+    static constexpr const char* CNVoice = "Audio/Voices";
+    static constexpr const char* ENGVoice = "LanguageLocalization/Voices/ENGVoice";
 
     /// The current language; false (English) until a language is set.
     static bool IsChinese;
@@ -35,6 +39,8 @@ public:
     static std::shared_ptr<const eng::Sprite> GetImg(const std::string& name);
     /// The language's sprite folder.
     static const char* SpriteFolder() { return IsChinese ? CNSprite : ENGSprite; }
+    /// The language's folder of spoken lines.
+    static const char* VoiceFolder() { return IsChinese ? CNVoice : ENGVoice; }
     /// Puts a localized sprite on an image. An absent sprite makes the image draw nothing (it stays
     /// hit-testable), where an image without any sprite would draw a plain rectangle.
     static void Show(eng::Image& image, std::shared_ptr<const eng::Sprite> sprite);

@@ -1,5 +1,8 @@
 #include "game/localization/LanguageMgr.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/core/RunSettings.h"
 #include "game/localization/LanguageLocalization.h"
 
@@ -9,12 +12,27 @@ bool LanguageMgr::_isFirstTimeSetLanguage = true;
 
 void LanguageMgr::Reflect(eng::TypeBuilder<LanguageMgr>& b) { b.Field("CurrentLanguage", &LanguageMgr::CurrentLanguage); }
 
-void LanguageMgr::Awake() {
-    if (!_isFirstTimeSetLanguage) return;
-    Language lang = CurrentLanguage;
+namespace {
+
+// The language of --lang, when it names one.
+std::optional<LanguageMgr::Language> RunLanguage() {
     const std::string& over = eng::RunSettings::Get().languageOverride;
-    if (over == "zh") lang = Language::Chinese;
-    else if (over == "en") lang = Language::English;
-    LanguageLocalization::SetLanguage(lang == Language::Chinese ? "Chinese" : "English", false);
-    _isFirstTimeSetLanguage = false;
+    if (over == "zh") return LanguageMgr::Language::Chinese;
+    if (over == "en") return LanguageMgr::Language::English;
+    return std::nullopt;
+}
+
+void Set(LanguageMgr::Language lang) {
+    LanguageLocalization::SetLanguage(lang == LanguageMgr::Language::Chinese ? "Chinese" : "English", false);
+    LanguageMgr::_isFirstTimeSetLanguage = false;
+}
+
+} // namespace
+
+void LanguageMgr::Awake() {
+    if (_isFirstTimeSetLanguage) Set(RunLanguage().value_or(CurrentLanguage));
+}
+
+void LanguageMgr::ApplyRunLanguage() {
+    if (auto lang = RunLanguage(); lang && _isFirstTimeSetLanguage) Set(*lang);
 }

@@ -10,6 +10,9 @@ class LanguageMgr : public eng::Component {
 
     static void Reflect(eng::TypeBuilder<LanguageMgr>& b);
     void Awake() override;
+    /// Sets the --lang language at once, before any scene: a run started on a scene without a LanguageMgr
+    /// (--scene 清洁客厅) plays in it too. Nothing without the flag or once the language is decided.
+    static void ApplyRunLanguage();
 
     /// True until the first LanguageMgr has set the language (process-wide).
     static bool _isFirstTimeSetLanguage;

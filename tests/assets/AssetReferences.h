@@ -167,12 +167,14 @@ inline int LineAt(std::string_view text, size_t at) {
 
 /// The kind of a resource path literal, if it is one: sprites ("Sprites/...",
 /// "LanguageLocalization/Sprites/...") and clips ("Audio/Effect/...", "Audio/BGM/...", "Audio/Voices/...",
-/// "Audio/Voice/..."). Folders (ending in "/") are not resources.
+/// "Audio/Voice/...", "LanguageLocalization/Voices/ENGVoice/..."). Folders (ending in "/") are not resources.
 inline std::optional<Kind> PathKind(std::string_view s) {
     if (s.empty() || s.back() == '/') return std::nullopt;
     auto starts = [&](std::string_view p) { return s.substr(0, p.size()) == p; };
     if (starts("Sprites/") || starts("sprites/") || starts("LanguageLocalization/Sprites/")) return Kind::Sprite;
-    if (starts("Audio/Effect/") || starts("Audio/BGM/") || starts("Audio/Voices/") || starts("Audio/Voice/")) return Kind::Sound;
+    if (starts("Audio/Effect/") || starts("Audio/BGM/") || starts("Audio/Voices/") || starts("Audio/Voice/") ||
+        starts("LanguageLocalization/Voices/ENGVoice/"))
+        return Kind::Sound;
     return std::nullopt;
 }
 
@@ -554,7 +556,8 @@ private:
         for (auto [prefix, folder] : {std::pair{"Audio/Effect/", "Effect"},
                                       {"Audio/BGM/", "BGM"},
                                       {"Audio/Voices/", "Voices"},
-                                      {"Audio/Voice/", "Voice"}}) {
+                                      {"Audio/Voice/", "Voice"},
+                                      {"LanguageLocalization/Voices/ENGVoice/", "Voices"}}) {
             const std::string pre = prefix;
             if (p.rfind(pre, 0) != 0) continue;
             const std::string n = p.substr(pre.size());

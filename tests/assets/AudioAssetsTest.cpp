@@ -260,17 +260,24 @@ TEST(GeneratedAudio, EffectsAreShortCleanAndDistinct) {
     }
 }
 
-TEST(GeneratedAudio, VoiceLinesAreInBothFoldersAndUnderTenSeconds) {
+TEST(GeneratedAudio, EveryLineIsSpokenInBothLanguagesUnderTenSeconds) {
     const auto names = LineNames();
+    const fs::path chinese = kGen / "Audio" / "Voices";
+    const fs::path english = kGen / "LanguageLocalization" / "Voices" / "ENGVoice";
     for (const auto& name : names) {
-        const fs::path clip = kGen / "Audio" / "Voices" / (name + ".wav");
-        ExpectCleanClip(clip, 0.2, 10.0);
-        EXPECT_EQ(ReadBytes(kGen / "Audio" / "Voice" / (name + ".wav")), ReadBytes(clip)) << name;
+        SCOPED_TRACE(name);
+        const fs::path zh = chinese / (name + ".wav");
+        const fs::path en = english / (name + ".wav");
+        ExpectCleanClip(zh, 0.2, 10.0);
+        ExpectCleanClip(en, 0.2, 10.0);
+        EXPECT_EQ(ReadBytes(kGen / "Audio" / "Voice" / (name + ".wav")), ReadBytes(zh));
+        EXPECT_NE(ReadBytes(en), ReadBytes(zh)) << "the English clip is a recording of its own";
     }
-    // The voice folder is loaded whole, so nothing but the table's lines may be in it.
+    // Each voice folder is loaded whole, so nothing but the table's lines may be in it.
     const std::set<std::string> listed(names.begin(), names.end());
-    for (const auto& entry : fs::directory_iterator(kGen / "Audio" / "Voices"))
-        EXPECT_TRUE(listed.count(entry.path().stem().string())) << "stale " << entry.path();
+    for (const fs::path& folder : {chinese, english})
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(listed.count(entry.path().stem().string())) << "stale " << entry.path();
 }
 
 TEST(GeneratedAudio, MusicLastsOneToOneAndAHalfMinutesWithoutGaps) {
@@ -296,7 +303,8 @@ int RunVoiceScript(const std::vector<std::string>& args, const fs::path& dir, co
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class VoiceScript : public ::testing::Test {
+// Each test runs for both speakers: zh speaks the Chinese column (and copies every clip), en the English one.
+class VoiceScript : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("lh-voices-" + std::to_string(::getpid()) + "-" +
@@ -307,27 +315,32 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     void WriteTable(const std::string& rows) { std::ofstream(m_dir / "lines.tsv") << "name\tchinese\tenglish\n" << rows; }
+    bool Chinese() const { return std::string(GetParam()) == "zh"; }
     int Run() {
-        return RunVoiceScript({(m_dir / "lines.tsv").string(), (m_dir / "Audio").string(), (m_dir / "hashes").string()}, m_dir,
-                              m_dir / "log.txt");
+        std::vector<std::string> args = {GetParam(), (m_dir / "lines.tsv").string(), (m_dir / "Audio" / "Voices").string(),
+                                         (m_dir / "hashes").string()};
+        if (Chinese()) args.push_back((m_dir / "Audio" / "Voice").string());
+        return RunVoiceScript(args, m_dir, m_dir / "log.txt");
     }
     std::string Log() { return ReadBytes(m_dir / "log.txt"); }
     fs::path Clip(const std::string& name) { return m_dir / "Audio" / "Voices" / (name + ".wav"); }
+    fs::path Copy(const std::string& name) { return m_dir / "Audio" / "Voice" / (name + ".wav"); }
 
     fs::path m_dir;
 };
 
-TEST_F(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes) {
+TEST_P(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes) {
+    // Each row changes only in the column of the other language first: nothing is spoken again.
     WriteTable("甲\t你好。\thello\n乙\t再见。\tbye\n");
     ASSERT_EQ(Run(), 0) << Log();
     ASSERT_TRUE(fs::exists(Clip("甲")));
     ASSERT_TRUE(fs::exists(Clip("乙")));
-    EXPECT_TRUE(fs::exists(m_dir / "Audio" / "Voice" / "甲.wav"));
+    EXPECT_EQ(fs::exists(Copy("甲")), Chinese()) << "only the Chinese clips are copied";
     const std::string firstB = ReadBytes(Clip("乙"));
 
     // Mark the first clip: if the script spoke it again, the mark would be gone.
     { std::ofstream(Clip("甲"), std::ios::app) << "mark"; }
-    WriteTable("甲\t你好。\thello again\n乙\t明天见。\tsee you\n");
+    WriteTable(Chinese() ? "甲\t你好。\thello again\n乙\t明天见。\tsee you\n" : "甲\t你好吗？\thello\n乙\t明天见。\tsee you\n");
     ASSERT_EQ(Run(), 0) << Log();
     const std::string a = ReadBytes(Clip("甲"));
     EXPECT_EQ(a.substr(a.size() - 4), "mark") << "an unchanged line was spoken again";
@@ -336,27 +349,46 @@ TEST_F(VoiceScript, SpeaksOnlyChangedLinesAndRemovesDroppedOnes) {
     WriteTable("乙\t明天见。\tsee you\n");
     ASSERT_EQ(Run(), 0) << Log();
     EXPECT_FALSE(fs::exists(Clip("甲")));
-    EXPECT_FALSE(fs::exists(m_dir / "Audio" / "Voice" / "甲.wav"));
+    EXPECT_FALSE(fs::exists(Copy("甲")));
     EXPECT_TRUE(fs::exists(Clip("乙")));
 }
 
-TEST_F(VoiceScript, RefusesNamesThatAreNotPlainFileNamesAndDuplicates) {
+TEST_P(VoiceScript, RefusesNamesThatAreNotPlainFileNamesDuplicatesAndRowsWithoutText) {
     for (const std::string rows : {"../逃出\t你好。\thi\n", "子/目录\t你好。\thi\n", ".隐藏\t你好。\thi\n",
-                                   "同名\t你好。\thi\n同名\t再见。\tbye\n", "空白\t \thi\n"}) {
+                                   "同名\t你好。\thi\n同名\t再见。\tbye\n", "空白\t \t \n", "缺列\t你好。\n"}) {
         SCOPED_TRACE(rows);
         WriteTable(rows);
-        EXPECT_NE(Run(), 0);
+        const bool noEnglishColumn = rows.starts_with("缺列");
+        if (noEnglishColumn && Chinese()) {
+            EXPECT_EQ(Run(), 0) << "the Chinese speaker needs only its own column; " << Log();
+            continue;
+        }
+        EXPECT_EQ(Run(), 1) << Log();
         EXPECT_FALSE(fs::exists(m_dir / "Audio" / "逃出.wav"));
         EXPECT_FALSE(fs::exists(m_dir / "Audio" / "Voices" / "子"));
+        EXPECT_NE(Log().find("voices.sh: "), std::string::npos) << "the run says why";
     }
 }
 
-TEST_F(VoiceScript, TextReachesTheSpeakerVerbatimAndNeverAShell) {
-    // Shell syntax in a line is spoken (or skipped) as text; it must not run. The script runs in m_dir.
-    WriteTable("危险\t$(touch ran) `touch ran`; 你好\thi\n");
+TEST_P(VoiceScript, TextReachesTheSpeakerVerbatimAndNeverAShell) {
+    // Shell and Scheme syntax in a line is spoken (or skipped) as text; it must not run. The script runs
+    // in m_dir.
+    WriteTable("危险\t$(touch ran) `touch ran`; 你好\t$(touch ran) `touch ran`; \"))) (system \"touch ran\") hi\n");
     EXPECT_EQ(Run(), 0) << Log();
     EXPECT_FALSE(fs::exists(m_dir / "ran"));
     EXPECT_TRUE(fs::exists(Clip("危险")));
 }
+
+TEST(VoiceScriptArguments, AnUnknownLanguageIsRefused) {
+    const fs::path dir = eng::test::FreshTempDir("voices-lang");
+    std::ofstream(dir / "lines.tsv") << "name\tchinese\tenglish\n甲\t你好。\thello\n";
+    EXPECT_EQ(
+        RunVoiceScript({"fr", (dir / "lines.tsv").string(), (dir / "out").string(), (dir / "h").string()}, dir, dir / "log.txt"),
+        2);
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VoiceScript, ::testing::Values("zh", "en"));
 
 } // namespace

@@ -52,9 +52,9 @@ json RoundScript(bool pictures) {
     return s;
 }
 
-json PlayRound(const fs::path& dir, bool pictures) {
+json PlayRound(const fs::path& dir, bool pictures, const std::string& args = "") {
     std::ofstream(dir / "round.json") << RoundScript(pictures).dump(1);
-    return PlayGame(dir, "--fixed-dt 0.02 --script round.json");
+    return PlayGame(dir, "--fixed-dt 0.02 --script round.json" + args);
 }
 
 void ExpectARoundCelebratedAndBackInTheSelection(const json& dump) {
@@ -98,6 +98,32 @@ TEST(FullLoop, TwoRoundsFromTheEntranceAreCelebratedAndCounted) {
     EXPECT_EQ(starts, 2) << stats.output;
     EXPECT_EQ(finishes, 2) << stats.output;
     fs::remove_all(dir);
+}
+
+TEST(FullLoop, EveryLineOfARoundIsHeardInTheRunsLanguage) {
+    // What the round says: the cartoon's greeting (cut short by the skip), the room's opening and the
+    // celebration's three lines, each once, all from the language's own recordings.
+    const std::vector<std::string> spoken = {"入口_大家好", "清洁客厅_开场", "清洁客厅1", "清洁客厅2", "清洁客厅3"};
+    struct Case {
+        const char* lang;
+        const char* folder;
+    } cases[] = {{"zh", "Audio/Voices/"}, {"en", "LanguageLocalization/Voices/ENGVoice/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const fs::path dir = FreshTempDir(std::string("loop-voices-") + c.lang);
+        const json dump = PlayRound(dir, false, std::string(" --lang ") + c.lang);
+        ExpectARoundCelebratedAndBackInTheSelection(dump);
+        std::vector<std::string> heard;
+        for (const auto& a : dump["audio"]) {
+            if (a["action"] != "play" || a["source"] != "VoiceManager") continue;
+            const std::string path = a["path"];
+            EXPECT_TRUE(path.starts_with(c.folder)) << path;
+            heard.push_back(a["clip"]);
+            EXPECT_GT(a["volume"].get<double>(), 0.0) << path << " is muted";
+        }
+        EXPECT_EQ(heard, spoken);
+        fs::remove_all(dir);
+    }
 }
 
 } // namespace

@@ -70,6 +70,27 @@ TEST(LivingRoom, PlaysFromTheFirstButtonToTheEndAndIsRememberedNextTime) {
     fs::remove_all(dir);
 }
 
+TEST(LivingRoom, ARunStartedInTheRoomSpeaksTheLanguageOfTheFlag) {
+    // No LanguageMgr in the room: the flag alone decides, from the first frame (the opening's line and
+    // the localized texts).
+    struct Case {
+        const char* lang;
+        const char* line;
+    } cases[] = {{"zh", "Audio/Voices/清洁客厅_开场"}, {"en", "LanguageLocalization/Voices/ENGVoice/清洁客厅_开场"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        const fs::path dir = FreshTempDir(std::string("keting-lang-") + c.lang);
+        const auto dump = PlayGame(dir, std::string("--scene 清洁客厅 --frames 5 --lang ") + c.lang);
+        ASSERT_TRUE(dump.is_object());
+        EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+        std::vector<std::string> voices;
+        for (const auto& a : dump["audio"])
+            if (a["action"] == "play" && a["source"] == "VoiceManager") voices.push_back(a["path"]);
+        EXPECT_EQ(voices, std::vector<std::string>{c.line});
+        fs::remove_all(dir);
+    }
+}
+
 TEST(LivingRoom, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
     const fs::path dir = FreshTempDir("keting-drawn");
     const auto plain = PlayScript(dir, "keting_playthrough.json", "--scene 清洁客厅 --fixed-dt 0.02");

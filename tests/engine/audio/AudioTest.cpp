@@ -13,39 +13,14 @@
 #include "engine/core/World.h"
 #include "engine/io/Resources.h"
 #include "support/GameRun.h"
+#include "support/WavFile.h"
 
 namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A PCM WAV file of frames sample frames; dataSizeField overrides the data chunk's size field.
-void WriteWav(const fs::path& file, int rate, int channels, int bits, int64_t frames, int64_t dataSizeField = -1) {
-    const uint32_t block = static_cast<uint32_t>(channels * bits / 8);
-    const uint32_t data = static_cast<uint32_t>(frames * block);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + 8 + data + 12);
-    out.write("WAVE", 4);
-    // An unrelated chunk first: readers must skip what they do not know.
-    out.write("LIST", 4);
-    u32(4);
-    out.write("INFO", 4);
-    out.write("fmt ", 4);
-    u32(16);
-    u16(1);
-    u16(static_cast<uint16_t>(channels));
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * block);
-    u16(static_cast<uint16_t>(block));
-    u16(static_cast<uint16_t>(bits));
-    out.write("data", 4);
-    u32(dataSizeField >= 0 ? static_cast<uint32_t>(dataSizeField) : data);
-    std::vector<char> zeros(data, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
+using eng::test::WriteWav;
 
 class AudioTest : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/core/RunSettings.h"
 #include "engine/io/Resources.h"
@@ -62,6 +64,33 @@ TEST_F(Tables, CommandLineLanguageOverridesTheScene) {
     tw.Create("L").AddComponent<LanguageMgr>();
     EXPECT_FALSE(LanguageLocalization::IsChinese);
     EXPECT_EQ(LanguageLocalization::GetLanguage("标题"), "Living room");
+}
+
+TEST_F(Tables, TheCommandLineLanguageHoldsFromTheStartOfARunOnAnyScene) {
+    // A run started on a room has no LanguageMgr: --lang alone decides, before the first scene.
+    struct Case {
+        const char* flag;
+        std::optional<std::string> title; // absent: no language yet
+        bool chinese;
+    } cases[] = {{"zh", "清洁客厅", true}, {"en", "Living room", false}, {"", std::nullopt, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        LanguageLocalization::Reset();
+        LanguageMgr::_isFirstTimeSetLanguage = true;
+        eng::RunSettings::Get().languageOverride = c.flag;
+        LanguageMgr::ApplyRunLanguage();
+        EXPECT_EQ(LanguageLocalization::GetLanguage("标题"), c.title);
+        EXPECT_EQ(LanguageLocalization::IsChinese, c.chinese);
+        EXPECT_EQ(LanguageMgr::_isFirstTimeSetLanguage, !c.title.has_value()) << "without the flag the entrance decides";
+    }
+    eng::RunSettings::Get().languageOverride = "en";
+    LanguageMgr::ApplyRunLanguage();
+    LanguageMgr::ApplyRunLanguage();
+    EXPECT_FALSE(LanguageLocalization::IsChinese);
+    eng::test::TestWorld tw;
+    auto& later = tw.Create("L");
+    later.AddComponent<LanguageMgr>(); // Chinese in its scene, but the run's language is set
+    EXPECT_FALSE(LanguageLocalization::IsChinese);
 }
 
 } // namespace

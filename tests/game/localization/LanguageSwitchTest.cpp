@@ -46,6 +46,14 @@ struct LanguageSwitch : ::testing::Test {
         ASSERT_TRUE(Shown("LanguagePanel"));
     }
     static bool Muted() { return VoiceManager::Instance()->_voiceSource->mute; }
+    /// The clip a line is heard from now: the manager speaks it, unmuted.
+    static std::string Heard(const std::string& line) {
+        VoiceManager* voices = VoiceManager::Instance();
+        if (!voices->PlayVoices(line) || voices->_voiceSource->mute) return "(silent)";
+        return voices->_voiceSource->clip;
+    }
+    static constexpr const char* kChineseHello = "Audio/Voices/入口1";
+    static constexpr const char* kEnglishHello = "LanguageLocalization/Voices/ENGVoice/入口1";
     std::string Icon() { return Find("语言")->GetComponent<eng::Image>()->sprite; }
 };
 
@@ -61,11 +69,11 @@ TEST_F(LanguageSwitch, SwitchingToTheLanguageInUseDoesNothing) {
     EXPECT_TRUE(Find("ToggleCN")->GetComponent<eng::Toggle>()->isOn);
 }
 
-TEST_F(LanguageSwitch, EnglishReloadsTheEntranceWithItsItemsAndMutedLinesUntilChineseComesBack) {
+TEST_F(LanguageSwitch, EnglishReloadsTheEntranceWithItsItemsAndLinesUntilChineseComesBack) {
     OpenEntrance();
     EXPECT_TRUE(Shown("TitleCN") && Shown("BubbleCN"));
     EXPECT_FALSE(Shown("TitleENG") || Shown("BubbleENG"));
-    EXPECT_FALSE(Muted());
+    EXPECT_EQ(Heard("入口1"), kChineseHello);
     EXPECT_EQ(Icon(), "LanguageLocalization/Sprites/CNSprite/UI/语言");
 
     eng::Ref<eng::Object> panel(Find("LanguagePanel"));
@@ -77,32 +85,55 @@ TEST_F(LanguageSwitch, EnglishReloadsTheEntranceWithItsItemsAndMutedLinesUntilCh
     EXPECT_FALSE(Shown("Cartoon")) << "the cartoon is not shown again";
     EXPECT_TRUE(Shown("TitleENG") && Shown("BubbleENG"));
     EXPECT_FALSE(Shown("TitleCN") || Shown("BubbleCN"));
-    EXPECT_TRUE(Muted());
+    EXPECT_EQ(Heard("入口1"), kEnglishHello) << "the lines are spoken in English, not muted";
     EXPECT_TRUE(Find("ToggleENG")->GetComponent<eng::Toggle>()->isOn);
     EXPECT_FALSE(Find("ToggleCN")->GetComponent<eng::Toggle>()->isOn);
     EXPECT_EQ(Icon(), "LanguageLocalization/Sprites/ENGSprite/UI/语言");
 
-    // Away and back: still English, still muted (the language lasts for the run).
+    // Away and back: still English, still in English (the language lasts for the run).
     ASSERT_TRUE(tw->LoadSceneNow("关卡选择"));
     tw.Step();
-    EXPECT_TRUE(Muted());
+    EXPECT_EQ(Heard("入口1"), kEnglishHello);
     ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
     tw.Step();
     EXPECT_TRUE(Shown("TitleENG"));
-    EXPECT_TRUE(Muted());
+    EXPECT_EQ(Heard("入口1"), kEnglishHello);
 
     Tap("ToggleCN");
     tw.Step(2);
     EXPECT_TRUE(LanguageLocalization::IsChinese);
     EXPECT_TRUE(Shown("TitleCN"));
-    EXPECT_FALSE(Muted());
+    EXPECT_EQ(Heard("入口1"), kChineseHello);
 }
 
-TEST_F(LanguageSwitch, ARunStartedInEnglishShowsTheEnglishEntrance) {
+TEST_F(LanguageSwitch, TheEntranceUnmutesLinesMutedBeforeIt) {
+    // Lines muted by an earlier caller are heard again once the entrance shows its items, in either language.
+    for (const char* lang : {"zh", "en"}) {
+        SCOPED_TRACE(lang);
+        FreshRun();
+        eng::RunSettings::Get().languageOverride = lang;
+        ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
+        tw.Step();
+        VoiceManager::Instance()->ChangeVoiceMuteState(true);
+        ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
+        tw.Step();
+        EXPECT_FALSE(Muted());
+    }
+}
+
+TEST_F(LanguageSwitch, ARunStartedInEnglishShowsTheEnglishEntranceAndGreetsInEnglish) {
     eng::RunSettings::Get().languageOverride = "en";
-    OpenEntrance();
+    ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
+    tw.Step();
+    ASSERT_TRUE(Shown("Cartoon"));
+    EXPECT_EQ(VoiceManager::Instance()->_voiceSource->clip, "LanguageLocalization/Voices/ENGVoice/入口_大家好")
+        << "the cartoon's first line, in English";
+    EXPECT_FALSE(Muted());
+    Tap("BtnSkip");
+    tw.Step();
+    ASSERT_TRUE(Shown("LanguagePanel"));
     EXPECT_TRUE(Shown("TitleENG"));
-    EXPECT_TRUE(Muted());
+    EXPECT_EQ(Heard("入口1"), kEnglishHello);
     EXPECT_TRUE(Find("ToggleENG")->GetComponent<eng::Toggle>()->isOn);
 }
 

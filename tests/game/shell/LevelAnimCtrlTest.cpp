@@ -8,6 +8,7 @@
 #include "engine/anim/ArmatureData.h"
 #include "engine/audio/AudioClip.h"
 #include "game/audio/VoiceManager.h"
+#include "game/localization/LanguageLocalization.h"
 #include "game/shell/LevelAnimCtrl.h"
 #include "support/TestWorld.h"
 
@@ -16,6 +17,7 @@ namespace {
 using eng::test::TestWorld;
 
 struct Opening : ::testing::Test {
+    ~Opening() override { LanguageLocalization::Reset(); }
     TestWorld tw;
     VoiceManager* voices = nullptr;
 
@@ -23,7 +25,7 @@ struct Opening : ::testing::Test {
         voices = tw.Create("VoiceManager").AddComponent<VoiceManager>();
         tw.Step();
     }
-    float Length(const std::string& line) { return static_cast<float>(voices->_voiceDictionary.at(line)->Length()); }
+    float Length(const std::string& line) { return static_cast<float>(voices->LineClip(line)->Length()); }
     // An opening whose animation lasts `seconds` at normal speed and is stored as an endless loop.
     eng::Object& Make(float seconds, std::vector<std::string> lines) {
         const nlohmann::json doc = {{"bones", {{{"name", "root"}}}},
@@ -71,22 +73,31 @@ TEST_F(Opening, WithoutAVoiceManagerItGoesAfterItsFirstPlay) {
 }
 
 TEST_F(Opening, TheLivingRoomOpeningSpeaksItsLineAndSweepsUntilItIsSaid) {
-    ASSERT_TRUE(tw->LoadSceneNow("KeTingOpeningDemo"));
-    tw.Step();
-    voices = VoiceManager::Instance();
-    ASSERT_TRUE(voices);
-    eng::Ref<eng::Object> opening(tw->Find("KeTingOpening"));
-    ASSERT_TRUE(opening);
-    auto* figure = opening->GetComponentInChildren<eng::Armature>();
-    EXPECT_EQ(figure->LastAnimationName(), "Opening");
-    EXPECT_EQ(voices->_voiceSource->clip, "Audio/Voices/清洁客厅_开场");
-    const float play = figure->Data()->FindAnimation("Opening")->duration / LevelAnimCtrl::kSpeed;
-    const float line = Length("清洁客厅_开场");
-    EXPECT_LT(play, line) << "the sweep loops while the line is said";
-    tw.StepSeconds(line - 0.1f);
-    EXPECT_TRUE(opening);
-    tw.StepSeconds(0.3f);
-    EXPECT_FALSE(opening);
+    // In each language the line of that language, and the opening lasts as long as that recording.
+    struct Case {
+        const char* language;
+        const char* clip;
+    } cases[] = {{"Chinese", "Audio/Voices/清洁客厅_开场"}, {"English", "LanguageLocalization/Voices/ENGVoice/清洁客厅_开场"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageLocalization::SetLanguage(c.language, false);
+        ASSERT_TRUE(tw->LoadSceneNow("KeTingOpeningDemo"));
+        tw.Step();
+        voices = VoiceManager::Instance();
+        ASSERT_TRUE(voices);
+        eng::Ref<eng::Object> opening(tw->Find("KeTingOpening"));
+        ASSERT_TRUE(opening);
+        auto* figure = opening->GetComponentInChildren<eng::Armature>();
+        EXPECT_EQ(figure->LastAnimationName(), "Opening");
+        EXPECT_EQ(voices->_voiceSource->clip, c.clip);
+        const float play = figure->Data()->FindAnimation("Opening")->duration / LevelAnimCtrl::kSpeed;
+        const float line = Length("清洁客厅_开场");
+        EXPECT_LT(play, line) << "the sweep loops while the line is said";
+        tw.StepSeconds(line - 0.1f);
+        EXPECT_TRUE(opening);
+        tw.StepSeconds(0.3f);
+        EXPECT_FALSE(opening);
+    }
 }
 
 } // namespace
