@@ -2,6 +2,7 @@
 
 #include "LevelShellFixture.h"
 #include "engine/anim/Armature.h"
+#include "engine/ui/Image.h"
 #include "game/core/MessageCenter.h"
 #include "game/shell/GameEnd.h"
 #include "game/shell/Game_Animations.h"
@@ -133,5 +134,44 @@ TEST_F(Celebration, SkipStopsTheLinesAndLeavesOnceHoweverOftenItIsTapped) {
     EXPECT_EQ(Played("烫叠衣服2"), 0);
     EXPECT_FALSE(end->_obj);
 }
+
+// Phones from 16:9 to 21:9 and 4:3 tablets: the backdrop fills the whole screen at its own proportions
+// (its rays and halo keep their shape), centred, with its 1920 x 1080 middle over the reference area.
+struct ScreenShape {
+    const char* chore;
+    int width, height;
+};
+
+struct CelebrationOnScreen : Celebration, ::testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(CelebrationOnScreen, TheBackdropCoversTheScreenUnstretched) {
+    const ScreenShape shape = GetParam();
+    eng::Screen::SetSize(shape.width, shape.height);
+    Game_Animations* anim = Show(shape.chore);
+    ASSERT_TRUE(anim);
+    tw.Step(2);
+    eng::Object* backdrop = anim->GetObject().FindDescendant("Backdrop");
+    ASSERT_TRUE(backdrop);
+    auto* rect = backdrop->GetComponent<eng::RectTransform>();
+    ASSERT_TRUE(rect);
+    auto* image = backdrop->GetComponent<eng::Image>();
+    ASSERT_TRUE(image && image->GetSprite());
+    const eng::SpriteRect picture = image->GetSprite()->Rect();
+    ASSERT_GT(picture.height, 0);
+    const auto c = rect->GetScreenCorners(); // bottom-left, top-left, top-right, bottom-right
+    const float w = c[2].x - c[0].x, h = c[2].y - c[0].y;
+    EXPECT_LE(c[0].x, 0.5f);
+    EXPECT_LE(c[0].y, 0.5f);
+    EXPECT_GE(c[2].x, shape.width - 0.5f);
+    EXPECT_GE(c[2].y, shape.height - 0.5f);
+    EXPECT_NEAR(w / h, picture.width / picture.height, 1e-3f) << "the picture's own proportions";
+    EXPECT_NEAR(c[0].x + w / 2, shape.width / 2.0f, 0.5f);
+    EXPECT_NEAR(c[0].y + h / 2, shape.height / 2.0f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CelebrationOnScreen,
+                         ::testing::Values(ScreenShape{"清洁客厅", 1680, 720}, ScreenShape{"整理房间", 2340, 1080},
+                                           ScreenShape{"晾洗衣服", 1280, 720}, ScreenShape{"烫叠衣服", 2048, 1536},
+                                           ScreenShape{"清洁厕所", 960, 720}));
 
 } // namespace
