@@ -101,6 +101,9 @@ void WatchVideoContinue::Reflect(eng::TypeBuilder<WatchVideoContinue>& b) {
 
 void WatchVideoContinue::Awake() {
     s_instance = eng::Ref<WatchVideoContinue>(this);
+    // The activity knows the panel by this name alone: a copy made from the template at run time
+    // ("(Clone)") is renamed so that its answers still arrive.
+    if (GetObject().Name() != kObjectName) GetObject().SetName(kObjectName);
     // The activity's answers reach this object by name from the first frame on.
     eng::ActivityBridge::ListenForCallbacks(GetWorld());
     DesktopRewardedVideo::RegisterHandlers(eng::ActivityBridge::Current());
