@@ -1,11 +1,14 @@
 #include "game/ads/WatchVideoContinue.h"
 
+#include <algorithm>
+
 #include "engine/anim/Tweens.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/ActivityBridge.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -59,6 +62,22 @@ eng::Image* ImageOf(eng::Button* button) { return button ? button->GetObject().G
 
 void SetActive(eng::Object* o, bool active) {
     if (o) o->SetActive(active);
+}
+
+// Side margin of a panel frame on a narrow (portrait) screen, canvas units.
+constexpr float kFrameMargin = 40;
+
+// A frame is as wide as its picture, or as the screen allows (the portrait basketball screen is
+// narrower than the landscape panel): its picture is then a little narrower, its contents keep their
+// size.
+void FitFrame(eng::Object* frame) {
+    if (!frame || !frame->Parent()) return;
+    auto* rect = frame->GetComponent<eng::RectTransform>();
+    auto* image = frame->GetComponent<eng::Image>();
+    auto* parent = frame->Parent()->GetComponent<eng::RectTransform>();
+    if (!rect || !image || !parent || !image->GetSprite()) return;
+    const float available = parent->GetRect().width - 2 * kFrameMargin;
+    rect->sizeDelta.x = std::min(image->GetSprite()->TextureSize().x, available);
 }
 
 } // namespace
@@ -136,6 +155,7 @@ void WatchVideoContinue::SetContinueUI(int dgindex, bool /*b*/) {
     Localize(ImageOf(_exitBtn.Get()), "否");
     SetActive(_showloadfailUI.Get(), false);
     SetActive(_continueUI.Get(), true);
+    if (_textIsChinese) FitFrame(_textIsChinese->GetObject().Parent());
     m_stage = Stage::Open;
 
     // The title and the frame fade in while the frame slides to its place; then the buttons.
@@ -265,6 +285,7 @@ void WatchVideoContinue::ShowLoadFail() {
         for (eng::Text* label : panel->GetComponentsInChildren<eng::Text>(true))
             if (auto words = LanguageLocalization::GetLanguage(label->GetObject().Name())) label->SetText(*words);
         panel->SetActive(true);
+        if (_showloadfailbtn) FitFrame(_showloadfailbtn->GetObject().Parent());
     }
     SetActive(_continueUI.Get(), false);
     m_stage = Stage::LoadFail;

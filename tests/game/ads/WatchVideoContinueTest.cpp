@@ -232,6 +232,38 @@ TEST(WatchVideoContinue, OpensWithTheLanguagesPicturesAndWords) {
     }
 }
 
+// The basketball game plays in portrait: both panels fit across its narrower screen, and their buttons
+// stay full-size targets.
+TEST(WatchVideoContinue, BothPanelsFitLandscapeAndPortraitScreens) {
+    for (bool portrait : {false, true}) {
+        SCOPED_TRACE(portrait ? "portrait" : "landscape");
+        VideoPanel f;
+        eng::Screen::SetSize(1920, 1080);
+        if (portrait) eng::Screen::SetOrientation(eng::Orientation::Portrait);
+        const float w = static_cast<float>(eng::Screen::Width()), h = static_cast<float>(eng::Screen::Height());
+        f.Make();
+        f.Open();
+        auto inside = [&](const std::string& path) {
+            const auto c = f.Find(path)->GetComponent<eng::RectTransform>()->GetScreenCorners();
+            for (const auto& p : c) {
+                EXPECT_GE(p.x, 0) << path;
+                EXPECT_LE(p.x, w) << path;
+                EXPECT_GE(p.y, 0) << path;
+                EXPECT_LE(p.y, h) << path;
+            }
+            return c[2].x - c[0].x;
+        };
+        inside("WatchVideoContinue/ContinueUI/Frame");
+        inside("WatchVideoContinue/ContinueUI/Frame/TV");
+        EXPECT_GE(inside("WatchVideoContinue/ContinueUI/Frame/Yes"), 199);
+        EXPECT_GE(inside("WatchVideoContinue/ContinueUI/Frame/No"), 199);
+        f.TapYes();
+        f.Callback("ShowLoadFail");
+        inside("WatchVideoContinue/LoadFailUI/Frame");
+        EXPECT_GE(inside("WatchVideoContinue/LoadFailUI/Frame/OkButton"), 199);
+    }
+}
+
 TEST(WatchVideoContinue, TheNoVideoPanelSaysSoInTheLanguage) {
     for (const char* language : {"Chinese", "English"}) {
         SCOPED_TRACE(language);
