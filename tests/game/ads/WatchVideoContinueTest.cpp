@@ -127,6 +127,19 @@ TEST(WatchVideoContinue, OpeningTwiceDoesNotStartASecondSetOfLoopingAnimations) 
     EXPECT_TRUE(f.Shown("WatchVideoContinue/ContinueUI/Frame/TV"));
 }
 
+// The games reach the panel of their scene through Instance: never one that has gone with its scene.
+TEST(WatchVideoContinue, InstanceIsThePanelOfTheSceneAndNothingOnceItIsGone) {
+    VideoPanel f;
+    f.Make();
+    EXPECT_EQ(WatchVideoContinue::Instance(), f.panel);
+    f.tw->Destroy(f.panel->GetObject());
+    f.tw.Step();
+    EXPECT_EQ(WatchVideoContinue::Instance(), nullptr);
+    f.Make();
+    EXPECT_EQ(WatchVideoContinue::Instance(), f.panel);
+    EXPECT_EQ(f.panel->GetObject().Name(), WatchVideoContinue::kObjectName) << "the name the activity calls";
+}
+
 TEST(WatchVideoContinue, IsLoadSuccessFollowsTheLastLoadReport) {
     struct Case {
         std::vector<const char*> reports;
