@@ -262,7 +262,8 @@ eng::Sequence WatchVideoContinue::Countdown() {
         co_await eng::Wait{1};
     }
     SetActive(_reciprocalUI ? &_reciprocalUI->GetObject() : nullptr, false);
-    m_stage = Stage::Closed;
+    // A panel opened again meanwhile stays open.
+    if (m_stage == Stage::Countdown) m_stage = Stage::Closed;
     SendContinue();
 }
 

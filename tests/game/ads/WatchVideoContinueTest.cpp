@@ -189,6 +189,22 @@ TEST(WatchVideoContinue, AnOpeningHasOneOutcomeWhateverTheActivityRepeats) {
     }
 }
 
+TEST(WatchVideoContinue, APanelOpenedAgainDuringTheCountdownStillAnswers) {
+    VideoPanel f;
+    f.Make();
+    f.Open();
+    f.TapYes();
+    f.Callback("AfterVideoBasketBall");
+    f.tw.StepSeconds(1);
+    f.Open();
+    f.tw.StepSeconds(2.5f);
+    EXPECT_EQ(VideoPanel::Outcome(), kContinue) << "the first opening's countdown ends as before";
+    f.TapNo();
+    std::vector<std::string> both = kContinue;
+    both.insert(both.end(), kExit.begin(), kExit.end());
+    EXPECT_EQ(VideoPanel::Outcome(), both);
+}
+
 TEST(WatchVideoContinue, TheActivityIsAskedToPrepareVideosOnlyWhenTheBuildUsesThem) {
     for (bool used : {true, false}) {
         SCOPED_TRACE(used);
