@@ -42,7 +42,12 @@ json BuildStateDump(const eng::World& world, bool objects) {
         messages.push_back({{"name", m.name}, {"key", m.key}, {"values", m.values}, {"frame", m.frame}});
     d["messages"] = std::move(messages);
     json activity = json::array();
-    for (const auto& a : eng::Journal::Activity()) activity.push_back({{"method", a.method}, {"args", a.args}});
+    for (const auto& a : eng::Journal::Activity()) {
+        json call = {{"method", a.method}, {"args", a.args}, {"frame", a.frame}};
+        // A call back from the activity names the object it reached.
+        if (!a.object.empty()) call["object"] = a.object;
+        activity.push_back(std::move(call));
+    }
     d["activity"] = std::move(activity);
     // Every play, stop and volume change of the run's sounds, for checks of what was heard.
     if (auto* audio = world.FindSys<eng::AudioSystem>()) d["audio"] = audio->EventsJson();

@@ -26,9 +26,9 @@ void Journal::RecordMessage(std::string name, nlohmann::json key, nlohmann::json
         if (l) l(S().messages.back());
 }
 
-void Journal::RecordActivity(std::string method, nlohmann::json args) {
+void Journal::RecordActivity(std::string method, nlohmann::json args, std::string object) {
     if (!args.is_array()) args = nlohmann::json::array();
-    S().activity.push_back({std::move(method), std::move(args), Frame()});
+    S().activity.push_back({std::move(method), std::move(args), Frame(), std::move(object)});
 }
 
 const std::vector<Journal::Message>& Journal::Messages() { return S().messages; }

@@ -22,12 +22,14 @@ public:
         std::string method;
         nlohmann::json args; ///< an array
         int64_t frame = 0;
+        /// Empty for a call into the activity; for a call back from it, the object it was sent to.
+        std::string object;
     };
 
     /// Records a bus dispatch (frame is taken from the current world).
     static void RecordMessage(std::string name, nlohmann::json key, nlohmann::json values);
-    /// Records a call into the activity.
-    static void RecordActivity(std::string method, nlohmann::json args);
+    /// Records a call into the activity (object empty), or one back from it to the named object.
+    static void RecordActivity(std::string method, nlohmann::json args, std::string object = {});
     static const std::vector<Message>& Messages();
     static const std::vector<ActivityCall>& Activity();
     /// True when a message of that name was recorded at or after the given index.

@@ -21,4 +21,13 @@ inline constexpr char kPickedRubbish[] = "捡垃圾";
 /// Living room: the spray bottle has finished spraying the window.
 inline constexpr char kSprayDone[] = "喷完清洁剂";
 
+/// The rewarded-video panel's outcome, one message per game (none carries an entity). Continue, in this
+/// order, after a watched video and its countdown: the runner, the penguin puzzle, basketball.
+inline constexpr char kPillWatchVideoContinue[] = "PillWatchVideoContinue";
+inline constexpr char kMVContinuePFPenguin[] = "MVContinuePFPenguin";
+inline constexpr char kWVContinueBasketball[] = "WVContinueBasketball";
+/// Exit, in this order, on no, a failed video or the load-failure panel's button: the runner, basketball.
+inline constexpr char kPillWatchVideoExit[] = "PillWatchVideoExit";
+inline constexpr char kWVExitBasketball[] = "WVExitBasketball";
+
 } // namespace Msg
