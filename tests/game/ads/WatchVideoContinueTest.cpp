@@ -280,7 +280,9 @@ TEST(WatchVideoContinue, BothPanelsFitLandscapeAndPortraitScreens) {
                 EXPECT_GE(p.y, 0) << path;
                 EXPECT_LE(p.y, h) << path;
             }
-            return c[2].x - c[0].x;
+            // Reference pixels: the canvas's own units.
+            const float scale = f.Find("WatchVideoContinue")->GetComponent<eng::Canvas>()->ScaleFactor();
+            return (c[2].x - c[0].x) / scale;
         };
         inside("WatchVideoContinue/ContinueUI/Frame");
         inside("WatchVideoContinue/ContinueUI/Frame/TV");
