@@ -1,6 +1,8 @@
-// The window of a live run: F11 and the size it keeps for the next start (SDL's dummy video driver
-// stands in for a display).
+// The window of a live run: F11 and the size it keeps for the next start (SDL's dummy video and audio
+// drivers stand in for a display and a sound device).
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "app/Options.h"
 #include "app/Presentation.h"
@@ -12,7 +14,12 @@
 namespace {
 
 struct StoreReset {
-    StoreReset() { eng::KeyValueStore::Main().DeleteAll(); }
+    StoreReset() {
+        // No real display or sound device, whatever the environment offers.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::KeyValueStore::Main().DeleteAll();
+    }
     ~StoreReset() { eng::KeyValueStore::Main().DeleteAll(); }
 };
 
