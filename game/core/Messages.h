@@ -20,6 +20,16 @@ inline constexpr char kBackToLivingRoom[] = "返回客厅";
 inline constexpr char kPickedRubbish[] = "捡垃圾";
 /// Living room: the spray bottle has finished spraying the window.
 inline constexpr char kSprayDone[] = "喷完清洁剂";
+/// The laundry: a piece reached its basket (Key "White" or "Color").
+inline constexpr char kSortClothe[] = "衣服分类";
+/// The laundry: a bundle reached the washing machine (Key "White" or "Color").
+inline constexpr char kWashClothe[] = "洗衣服";
+/// The laundry: the detergent lid is open.
+inline constexpr char kAddDetergent[] = "加洗衣液";
+/// The laundry: the detergent is poured.
+inline constexpr char kDetergentPoured[] = "倒完洗衣液";
+/// The laundry: the start button was pressed.
+inline constexpr char kStartWasher[] = "开启洗衣机";
 
 /// The rewarded-video panel's outcome, one message per game (none carries an entity). Continue, in this
 /// order, after a watched video and its countdown: the runner, the penguin puzzle, basketball.

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -39,12 +40,22 @@ struct Box {
     Vec2 centre, size;
 };
 
-/// The collider's rectangle in world units (axis-aligned, scale applied); nothing for other shapes.
+/// The collider's rectangle in world units (axis-aligned, scale applied; a polygon's bounding box);
+/// nothing for other shapes.
 std::optional<Box> ColliderBox(eng::Object& o) {
     const eng::Vec3 s = o.GetTransform().LossyScale();
     const eng::Vec3 p = o.GetTransform().Position();
     if (auto* b = o.GetComponent<eng::BoxCollider2D>())
         return Box{{p.x + b->offset.x * s.x, p.y + b->offset.y * s.y}, {std::fabs(b->size.x * s.x), std::fabs(b->size.y * s.y)}};
+    if (auto* poly = o.GetComponent<eng::PolygonCollider2D>(); poly && !poly->points.empty()) {
+        Vec2 lo = poly->points.front(), hi = lo;
+        for (const Vec2& q : poly->points) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        const Vec2 mid{(lo.x + hi.x) / 2 + poly->offset.x, (lo.y + hi.y) / 2 + poly->offset.y};
+        return Box{{p.x + mid.x * s.x, p.y + mid.y * s.y}, {std::fabs((hi.x - lo.x) * s.x), std::fabs((hi.y - lo.y) * s.y)}};
+    }
     if (auto* c = o.GetComponent<eng::CircleCollider2D>()) {
         const float d = 2 * c->radius * std::max(std::fabs(s.x), std::fabs(s.y));
         return Box{{p.x + c->offset.x * s.x, p.y + c->offset.y * s.y}, {d, d}};
@@ -86,7 +97,7 @@ TEST_P(SceneTouchTargets, PiecesAreLargeEnoughAndClearOfTheBottomEdge) {
         const bool spot = !o.Tag().empty() && spotTags.count(o.Tag()) > 0;
         if (!piece && !spot) return;
         const auto box = ColliderBox(o);
-        ASSERT_TRUE(box) << o.Path() << " has no box or circle collider";
+        ASSERT_TRUE(box) << o.Path() << " has no box, polygon or circle collider";
         const float w = box->size.x * PxPerUnit(), h = box->size.y * PxPerUnit();
         if (piece)
             EXPECT_TRUE(w >= kMinTouchPx - 0.5f && h >= kMinTouchPx - 0.5f)
