@@ -86,6 +86,7 @@ LH_SCENE_BENCHMARKS(selection, "关卡选择");
 LH_SCENE_BENCHMARKS(living_room, "清洁客厅");
 LH_SCENE_BENCHMARKS(laundry, "洗衣服");
 LH_SCENE_BENCHMARKS(hanging, "晾衣服");
+LH_SCENE_BENCHMARKS(ironing, "烫叠衣服");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

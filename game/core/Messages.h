@@ -30,6 +30,8 @@ inline constexpr char kAddDetergent[] = "加洗衣液";
 inline constexpr char kDetergentPoured[] = "倒完洗衣液";
 /// The laundry: the start button was pressed.
 inline constexpr char kStartWasher[] = "开启洗衣机";
+/// The ironing: the current garment is ironed (4 s after its last spot); the next comes.
+inline constexpr char kNextClothe[] = "NEXT_CLOTHE";
 
 /// The rewarded-video panel's outcome, one message per game (none carries an entity). Continue, in this
 /// order, after a watched video and its countdown: the runner, the penguin puzzle, basketball.

@@ -29,6 +29,8 @@ class Finger_Tips : public Singleton<Finger_Tips> {
     void CloseFinger();
 
     bool IsRotating() const { return _isRotate; }
+    /// True while the finger is up on the screen (shown and not closed).
+    bool IsShown() const { return GetObject().ActiveSelf(); }
     const eng::Tween& Tweener() const { return _tweener; }
 
 private:
