@@ -21,4 +21,11 @@ inline constexpr char kPickedRubbish[] = "捡垃圾";
 /// Living room: the spray bottle has finished spraying the window.
 inline constexpr char kSprayDone[] = "喷完清洁剂";
 
+/// Toilet: a spray is over. Key: "洁厕剂" (the cleaner) or "水" (the hose).
+inline constexpr char kSprayFinished[] = "喷完";
+/// Toilet: the brush has passed every dirt spot of the bowl.
+inline constexpr char kBrushedToilet[] = "完成刷厕所";
+/// Toilet: the cloth has wiped every water stain.
+inline constexpr char kWipedWater[] = "完成擦水渍";
+
 } // namespace Msg
