@@ -47,4 +47,17 @@ TEST(Toilet, PlaysFromTheSelectionThroughTheFiveStagesToTheCelebrationAndBack) {
     fs::remove_all(dir);
 }
 
+TEST(Toilet, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
+    const fs::path dir = FreshTempDir("cesuo-drawn");
+    const auto plain = PlayScript(dir, "cesuo_playthrough.json", "--fixed-dt 0.02");
+    fs::remove_all(dir / "data");
+    const auto drawn = PlayScript(dir, "cesuo_playthrough.json", "--fixed-dt 0.02 --draw-every-frame");
+    ASSERT_TRUE(plain.is_object());
+    ASSERT_TRUE(drawn.is_object());
+    EXPECT_TRUE(drawn["errors"].empty()) << drawn["errors"].dump();
+    EXPECT_EQ(drawn["messages"], plain["messages"]) << "drawing every frame changes nothing of the play";
+    EXPECT_EQ(drawn["scene"], "关卡选择");
+    fs::remove_all(dir);
+}
+
 } // namespace
