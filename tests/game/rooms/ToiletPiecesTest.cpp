@@ -376,5 +376,23 @@ TEST_F(Toilet, PressingTheBrushInItsHolderMakesItsPictureVanish) {
     EXPECT_EQ(sr->color.r, 0.0f);
 }
 
+// On the real scene: leaving for another scene while the water step is on gives that scene the
+// project's step, though the delayed reset died with the toilet.
+TEST(ToiletScene, LeavingDuringRinsingGivesTheNextSceneTheProjectStep) {
+    MessageCenter::ClearMsgListener();
+    eng::test::TestWorld tw;
+    ASSERT_TRUE(tw->LoadSceneNow("清洁厕所"));
+    tw.Step(2);
+    MessageCenter::DispatchMessage("完成刷厕所", nullptr);
+    tw.Step();
+    ASSERT_FLOAT_EQ(tw->Time().fixedDeltaTime, 0.005f);
+    EXPECT_TRUE(tw->Find("ChongCeSuo"));
+    EXPECT_TRUE(tw->Find("PaoPao")) << "the foam waits for the water";
+    ASSERT_TRUE(tw->LoadSceneNow("关卡选择"));
+    tw.Step(2);
+    EXPECT_FLOAT_EQ(tw->Time().fixedDeltaTime, eng::TimeState::kDefaultFixedDeltaTime);
+    MessageCenter::ClearMsgListener();
+}
+
 } // namespace
 } // namespace toilet_test
