@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,16 +48,35 @@ TEST(Toilet, PlaysFromTheSelectionThroughTheFiveStagesToTheCelebrationAndBack) {
     fs::remove_all(dir);
 }
 
+// The scene's own part of the committed script, from its opening to the celebration's message, without
+// screenshots: what a window draws frame by frame.
+nlohmann::json SceneOnlyScript() {
+    std::ifstream in(SourcePath("tests/playthrough/scripts/cesuo_playthrough.json"));
+    const auto full = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json out = nlohmann::json::array();
+    bool inScene = false;
+    for (const auto& step : full) {
+        if (!inScene) {
+            inScene = step.contains("until") && step["until"].value("scene", "") == "清洁厕所";
+            continue;
+        }
+        if (!step.contains("screenshot")) out.push_back(step);
+        if (step.contains("until") && step["until"].value("message", "") == "PLAY_GAMEEND_ANIM") break;
+    }
+    return out;
+}
+
 TEST(Toilet, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
     const fs::path dir = FreshTempDir("cesuo-drawn");
-    const auto plain = PlayScript(dir, "cesuo_playthrough.json", "--fixed-dt 0.02");
+    std::ofstream(dir / "scene.json") << SceneOnlyScript().dump(1);
+    const auto plain = PlayGame(dir, "--scene 清洁厕所 --fixed-dt 0.02 --script scene.json");
     fs::remove_all(dir / "data");
-    const auto drawn = PlayScript(dir, "cesuo_playthrough.json", "--fixed-dt 0.02 --draw-every-frame");
+    const auto drawn = PlayGame(dir, "--scene 清洁厕所 --fixed-dt 0.02 --draw-every-frame --script scene.json");
     ASSERT_TRUE(plain.is_object());
     ASSERT_TRUE(drawn.is_object());
     EXPECT_TRUE(drawn["errors"].empty()) << drawn["errors"].dump();
+    EXPECT_EQ(MessagesNamed(plain, "PLAY_GAMEEND_ANIM").size(), 1u) << "the scene alone plays to its end";
     EXPECT_EQ(drawn["messages"], plain["messages"]) << "drawing every frame changes nothing of the play";
-    EXPECT_EQ(drawn["scene"], "关卡选择");
     fs::remove_all(dir);
 }
 
