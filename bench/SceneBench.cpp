@@ -13,6 +13,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "game/chores/rooms/PenShui.h"
+#include "game/core/MessageCenter.h"
+#include "game/core/Messages.h"
 
 namespace {
 
@@ -66,6 +69,35 @@ void SceneSwitch(benchmark::State& state, const char* scene) {
     }
 }
 
+// The toilet while it is rinsed: the physics step is 0.005 s (three or four steps a 60 fps frame) and
+// the hose's water runs. Skipped when the scene does not reach the fine step.
+bool OpenToiletRinsing(GameWorld& g) {
+    if (!g.Open("清洁厕所")) return false;
+    MessageCenter::DispatchMessage(Msg::kBrushedToilet, nullptr);
+    if (auto* hose = g.world->FindComponent<PenShui>(); hose && hose->_particle) hose->_particle->Play();
+    for (float t = 0; t < 1.0f; t += kFrame) g.world->Step(kFrame);
+    g.render->DrawFrame(*g.world);
+    return g.world->Time().fixedDeltaTime == 0.005f;
+}
+
+void ToiletRinsingSimulation(benchmark::State& state) {
+    GameWorld g;
+    if (!OpenToiletRinsing(g)) return state.SkipWithError("the toilet did not reach rinsing at 0.005 s");
+    for (auto _ : state) g.world->Step(kFrame);
+    state.counters["objects"] = static_cast<double>(g.world->ObjectCount());
+    state.counters["fixedStep"] = g.world->Time().fixedDeltaTime;
+}
+
+void ToiletRinsingDraw(benchmark::State& state) {
+    GameWorld g;
+    if (!OpenToiletRinsing(g)) return state.SkipWithError("the toilet did not reach rinsing at 0.005 s");
+    for (auto _ : state) {
+        g.world->Step(kFrame);
+        g.render->DrawFrame(*g.world);
+    }
+    state.counters["drawCalls"] = g.render->LastDrawCalls();
+}
+
 // From nothing to the first drawn entrance frame, as the game starts.
 void StartToFirstEntranceFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -88,6 +120,9 @@ LH_SCENE_BENCHMARKS(laundry, "洗衣服");
 LH_SCENE_BENCHMARKS(hanging, "晾衣服");
 LH_SCENE_BENCHMARKS(ironing, "烫叠衣服");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
+LH_SCENE_BENCHMARKS(toilet, "清洁厕所");
+BENCHMARK(ToiletRinsingSimulation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ToiletRinsingDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -13,7 +14,15 @@
 namespace eng {
 namespace {
 World* g_current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 8;
+/// Fewest physics steps a frame may run (what kMaxFixedTimePerFrame gives at the default step).
+constexpr int kMinStepsCap = 8;
+
+/// The cap on physics steps in one frame at this step: enough for kMaxFixedTimePerFrame, never fewer
+/// than at the default step. The small margin keeps 0.16 / 0.02 at 8 despite float rounding.
+int MaxFixedSteps(float fixedDeltaTime) {
+    const double steps = std::ceil(static_cast<double>(TimeState::kMaxFixedTimePerFrame) / fixedDeltaTime - 1e-3);
+    return std::max(kMinStepsCap, static_cast<int>(std::min(steps, 1e6)));
+}
 } // namespace
 
 World* World::Current() { return g_current; }
@@ -430,7 +439,13 @@ void World::SwitchScene(const std::string& name, const nlohmann::json& data) {
 
 // ---------------------------------------------------------------- frame
 
-void World::SetFixedDeltaTime(float seconds) { m_time.fixedDeltaTime = std::max(seconds, 1e-4f); }
+void World::SetFixedDeltaTime(float seconds) {
+    if (!std::isfinite(seconds)) {
+        Log::Warning("fixed step " + std::to_string(seconds) + " ignored");
+        return;
+    }
+    m_time.fixedDeltaTime = std::max(seconds, 1e-4f);
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> sys) {
     m_systemIndex[type] = sys.get();
@@ -475,7 +490,8 @@ void World::Step(float realSeconds) {
     // 3. physics steps
     m_fixedAccumulator += m_time.deltaTime;
     int steps = 0;
-    while (m_fixedAccumulator + 1e-7 >= m_time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    const int maxSteps = MaxFixedSteps(m_time.fixedDeltaTime);
+    while (m_fixedAccumulator + 1e-7 >= m_time.fixedDeltaTime && steps < maxSteps) {
         m_time.inFixedStep = true;
         const size_t n = m_components.size();
         for (size_t i = 0; i < n; ++i) {
@@ -487,7 +503,7 @@ void World::Step(float realSeconds) {
         m_fixedAccumulator -= m_time.fixedDeltaTime;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) m_fixedAccumulator = std::min<double>(m_fixedAccumulator, m_time.fixedDeltaTime);
+    if (steps == maxSteps) m_fixedAccumulator = std::min<double>(m_fixedAccumulator, m_time.fixedDeltaTime);
     // 4. pointer events
     for (System* s : SystemsNow()) s->OnPointerEvents(*this);
     // 5. frame callbacks

@@ -22,14 +22,20 @@ namespace eng {
 
 /// The frame clock. All values in seconds.
 struct TimeState {
-    float deltaTime = 0;            ///< scaled duration of this frame (the fixed step inside FixedUpdate)
-    float unscaledDeltaTime = 0;    ///< real duration of this frame
-    double time = 0;                ///< scaled time since start
-    double unscaledTime = 0;        ///< real time since start
-    float timeScale = 1;            ///< 0 freezes scaled time, physics and scaled waits
-    float fixedDeltaTime = 0.02f;   ///< the physics step; changeable at run time
-    float maximumDeltaTime = 0.25f; ///< longest scaled frame (guards against stalls)
-    int64_t frameCount = 0;         ///< frames started so far (the first frame is 1)
+    float deltaTime = 0;         ///< scaled duration of this frame (the fixed step inside FixedUpdate)
+    float unscaledDeltaTime = 0; ///< real duration of this frame
+    double time = 0;             ///< scaled time since start
+    double unscaledTime = 0;     ///< real time since start
+    float timeScale = 1;         ///< 0 freezes scaled time, physics and scaled waits
+    /// The project's physics step, which every scene starts with.
+    static constexpr float kDefaultFixedDeltaTime = 0.02f;
+    /// Most scaled time that one frame turns into physics steps: 8 steps of the default step. A finer
+    /// step runs more steps in a frame, so it covers the same time; a stall beyond it is dropped.
+    static constexpr float kMaxFixedTimePerFrame = 8 * kDefaultFixedDeltaTime;
+
+    float fixedDeltaTime = kDefaultFixedDeltaTime; ///< the physics step; changeable at run time
+    float maximumDeltaTime = 0.25f;                ///< longest scaled frame (guards against stalls)
+    int64_t frameCount = 0;                        ///< frames started so far (the first frame is 1)
     bool inFixedStep = false;
 };
 

@@ -42,4 +42,11 @@ inline constexpr char kWVContinueBasketball[] = "WVContinueBasketball";
 inline constexpr char kPillWatchVideoExit[] = "PillWatchVideoExit";
 inline constexpr char kWVExitBasketball[] = "WVExitBasketball";
 
+/// Toilet: a spray is over. Key: "洁厕剂" (the cleaner) or "水" (the hose).
+inline constexpr char kSprayFinished[] = "喷完";
+/// Toilet: the brush has passed every dirt spot of the bowl.
+inline constexpr char kBrushedToilet[] = "完成刷厕所";
+/// Toilet: the cloth has wiped every water stain.
+inline constexpr char kWipedWater[] = "完成擦水渍";
+
 } // namespace Msg

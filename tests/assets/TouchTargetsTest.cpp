@@ -21,8 +21,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/chores/framework/ControlBase.h"
+#include "game/chores/framework/FingerTouchControl.h"
 #include "game/chores/framework/MoveItemBase.h"
 #include "game/chores/rooms/CleanSpotCounter.h"
+#include "game/chores/rooms/DirtSpotCounter.h"
 #include "game/chores/rooms/MoveItemLaJi.h"
 #include "support/TestWorld.h"
 
@@ -77,10 +79,14 @@ protected:
         const float bottom = camera->GetTransform().Position().y - camera->orthographicSize;
         return (worldY - bottom) * PxPerUnit();
     }
-    /// Objects a finger presses, drags or holds in the world.
+    /// Objects a finger presses, drags or holds in the world. A touch step is touched on its phases'
+    /// targets, not on its own object.
     bool IsTouchPiece(eng::Object& o) const {
-        return o.GetComponent<MoveItemBase>() || o.GetComponent<ControlBase>() || o.CompareTag(kToolTag);
+        if (o.GetComponent<MoveItemBase>() || o.CompareTag(kToolTag) || touchTargets.count(&o)) return true;
+        return o.GetComponent<ControlBase>() && !o.GetComponent<FingerTouchControl>();
     }
+
+    std::set<const eng::Object*> touchTargets;
 
     eng::test::TestWorld tw;
     eng::Camera* camera = nullptr;
@@ -89,12 +95,17 @@ protected:
 TEST_P(SceneTouchTargets, PiecesAreLargeEnoughAndClearOfTheBottomEdge) {
     if (!camera) GTEST_SKIP() << "no world camera";
     std::set<std::string> spotTags;
+    bool dirtSpots = false;
     tw->ForEachObject([&](eng::Object& o) {
         if (auto* c = o.GetComponent<CleanSpotCounter>()) spotTags.insert(c->SpotTag());
+        dirtSpots = dirtSpots || o.GetComponent<DirtSpotCounter>();
+        if (auto* step = o.GetComponent<FingerTouchControl>())
+            for (const auto& phase : step->phaseData)
+                if (phase.objTouchTarget) touchTargets.insert(phase.objTouchTarget.Get());
     });
     tw->ForEachObject([&](eng::Object& o) {
         const bool piece = IsTouchPiece(o);
-        const bool spot = !o.Tag().empty() && spotTags.count(o.Tag()) > 0;
+        const bool spot = (!o.Tag().empty() && spotTags.count(o.Tag()) > 0) || (dirtSpots && DirtSpotCounter::IsSpot(o));
         if (!piece && !spot) return;
         const auto box = ColliderBox(o);
         ASSERT_TRUE(box) << o.Path() << " has no box, polygon or circle collider";

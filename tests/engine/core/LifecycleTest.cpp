@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Probe.h"
 #include "support/TestWorld.h"
 
@@ -100,6 +102,47 @@ TEST(Time, FixedStepsFollowScaledTimeAndTheChangeableStep) {
     EXPECT_EQ(tw->Time().frameCount, 31);
     EXPECT_NEAR(tw->Time().unscaledTime, 0.6, 1e-6);
     EXPECT_NEAR(tw->Time().time, 0.4, 1e-6);
+}
+
+// The cap on physics steps per frame covers the same game time at any step: a fine step loses no time
+// at ordinary frame rates, and a stall still runs no more than 0.16 s of physics.
+struct StepCapCase {
+    float step;
+    float frameSeconds;
+    int frames;
+    int expectedSteps;
+};
+class FixedStepCap : public ::testing::TestWithParam<StepCapCase> {};
+
+TEST_P(FixedStepCap, RunsEveryStepUpToTheSameTimeAtAnyStep) {
+    const StepCapCase c = GetParam();
+    TestWorld tw;
+    Probe* p = tw.Create("O").AddComponent<Probe>();
+    tw.Step(1, 0.0f);
+    tw->SetFixedDeltaTime(c.step);
+    tw.Step(c.frames, c.frameSeconds);
+    EXPECT_EQ(p->fixedUpdates, c.expectedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Time, FixedStepCap,
+                         ::testing::Values(StepCapCase{0.005f, 1.0f / 30, 30, 200}, // 6-7 steps a frame
+                                           StepCapCase{0.005f, 0.05f, 20, 200},     // 10 a frame: above 8
+                                           StepCapCase{0.005f, 0.1f, 10, 200},      // 20 a frame
+                                           StepCapCase{0.02f, 0.1f, 10, 50},        // the default step
+                                           StepCapCase{0.02f, 0.25f, 1, 8},         // a stall at the default
+                                           StepCapCase{0.005f, 0.25f, 1, 32},       // the same 0.16 s
+                                           StepCapCase{0.04f, 0.25f, 1, 6}));       // a coarse step: all of it
+
+TEST(Time, ANonFiniteFixedStepIsIgnored) {
+    TestWorld tw;
+    Probe* p = tw.Create("O").AddComponent<Probe>();
+    tw.Step(1, 0.0f);
+    tw->SetFixedDeltaTime(0.01f);
+    tw->SetFixedDeltaTime(std::numeric_limits<float>::quiet_NaN());
+    tw->SetFixedDeltaTime(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(tw->Time().fixedDeltaTime, 0.01f);
+    tw.Step(10, 0.02f);
+    EXPECT_EQ(p->fixedUpdates, 20);
 }
 
 } // namespace
