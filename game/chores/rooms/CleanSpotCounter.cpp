@@ -25,6 +25,10 @@ void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {
     if (ColCount > 0 || m_finished) return;
     m_finished = true;
     brushOver = true;
+    OnAllSpotsPassed();
+}
+
+void CleanSpotCounter::OnAllSpotsPassed() {
     MessageCenter::DispatchMessage(Msg::kFinishLevel, MessageEntity(std::nullopt, 1));
     if (_goTarget) GetWorld().Destroy(*_goTarget, kRemoveDelay);
     MessageCenter::DispatchMessage(Msg::kBackToLivingRoom, nullptr);
