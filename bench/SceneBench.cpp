@@ -84,6 +84,9 @@ void StartToFirstEntranceFrame(benchmark::State& state) {
 LH_SCENE_BENCHMARKS(entrance, "游戏入口");
 LH_SCENE_BENCHMARKS(selection, "关卡选择");
 LH_SCENE_BENCHMARKS(living_room, "清洁客厅");
+LH_SCENE_BENCHMARKS(bedroom_hub, "整理房间入口");
+LH_SCENE_BENCHMARKS(quilt, "叠被子");
+LH_SCENE_BENCHMARKS(drawer, "整理抽屉");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -19,8 +19,14 @@ void CleanUpTheRoomEnter::Start() {
     const auto& store = eng::KeyValueStore::Main();
     if (_spChange) {
         const auto done = _spChange->GetSprite();
-        if (_spBed && store.GetInt(kBedKey, 0) == 1) _spBed->SetSprite(done);
-        if (_spDesk && store.GetInt(kDeskKey, 0) == 1) _spDesk->SetSprite(done);
+        if (_spBed && store.GetInt(kBedKey, 0) == 1) {
+            _spBed->SetSprite(done);
+            eng::Log::Info("床的标记换成 " + _spChange->sprite);
+        }
+        if (_spDesk && store.GetInt(kDeskKey, 0) == 1) {
+            _spDesk->SetSprite(done);
+            eng::Log::Info("书桌的标记换成 " + _spChange->sprite);
+        }
     }
     if (_btnBed) _btnBed->onClick.AddListener(*this, [this] { OnClickBed(); });
     if (_btnDesk) _btnDesk->onClick.AddListener(*this, [this] { OnClickDesk(); });
