@@ -11,7 +11,8 @@ ENG_REGISTER(CleanSpotCounter);
 void CleanSpotCounter::Reflect(eng::TypeBuilder<CleanSpotCounter>& b) {
     b.Field("ColCount", &CleanSpotCounter::ColCount)
         .Field("_goTarget", &CleanSpotCounter::_goTarget)
-        .Field("sr", &CleanSpotCounter::sr);
+        .Field("sr", &CleanSpotCounter::sr)
+        .Field("brushOver", &CleanSpotCounter::brushOver);
 }
 
 void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {
