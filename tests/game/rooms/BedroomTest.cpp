@@ -267,6 +267,16 @@ TEST_F(Quilt, TheToolCountsOnlyWrinklesAndFinishesOnceAtTheLast) {
     EXPECT_FALSE(counter->BrushOver());
 }
 
+TEST_F(Bedroom, AQuiltSceneWithoutItsSmoothingToolLogsAndPlaysOn) {
+    MakeFinger();
+    tw.Create("RoomManager").AddComponent<RoomManager>();
+    tw.Step();
+    MessageCenter::DispatchMessage(Msg::kNextStep, MessageEntity(std::string("去除褶皱")));
+    tw.Step();
+    EXPECT_EQ(TimesLogged("找不到去除褶皱/橡皮擦"), 1);
+    EXPECT_FALSE(Finger_Tips::Instance()->IsRotating()) << "no hint for a tool that is not there";
+}
+
 // ---- the drawer ----
 
 class Drawer : public Bedroom {
