@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,19 @@ TEST(Bedroom, BothChoresFromTheSelectionEndInTheBedroomsCelebration) {
     EXPECT_EQ(dump["prefs"]["整理抽屉"], 0);
     EXPECT_EQ(dump["prefs"]["GamePlayTimes"], 1);
     ExpectPictures(dir, {"bedroom-hub.png", "bedroom-hub-bed-done.png", "bedroom-celebration.png"});
+    // The bedroom reports its start each time the hub opens, each chore its own, and one finish.
+    const AppResult stats = RunApp("--stats --data-dir data", dir);
+    ASSERT_EQ(stats.code, 0) << stats.output;
+    std::map<std::string, int> reported;
+    std::istringstream lines(stats.output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) ++reported[line.substr(tab + 1)];
+    }
+    EXPECT_EQ(reported["level_start\t整理房间"], 2) << stats.output;
+    EXPECT_EQ(reported["level_start\t叠被子"], 1) << stats.output;
+    EXPECT_EQ(reported["level_start\t整理抽屉"], 1) << stats.output;
+    EXPECT_EQ(reported["level_finish\t整理房间"], 1) << stats.output;
     fs::remove_all(dir);
 }
 
