@@ -11,7 +11,8 @@ ENG_REGISTER(CleanSpotCounter);
 void CleanSpotCounter::Reflect(eng::TypeBuilder<CleanSpotCounter>& b) {
     b.Field("ColCount", &CleanSpotCounter::ColCount)
         .Field("_goTarget", &CleanSpotCounter::_goTarget)
-        .Field("sr", &CleanSpotCounter::sr);
+        .Field("sr", &CleanSpotCounter::sr)
+        .Field("brushOver", &CleanSpotCounter::brushOver);
 }
 
 void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {
@@ -25,6 +26,10 @@ void CleanSpotCounter::OnTriggerEnter2D(eng::Collider2D& other) {
     if (ColCount > 0 || m_finished) return;
     m_finished = true;
     brushOver = true;
+    OnAllSpotsPassed();
+}
+
+void CleanSpotCounter::OnAllSpotsPassed() {
     MessageCenter::DispatchMessage(Msg::kFinishLevel, MessageEntity(std::nullopt, 1));
     if (_goTarget) GetWorld().Destroy(*_goTarget, kRemoveDelay);
     MessageCenter::DispatchMessage(Msg::kBackToLivingRoom, nullptr);

@@ -7,9 +7,11 @@
 #include "engine/render/SpriteRenderer.h"
 
 /// A cleaning tool's trigger that counts the dirt spots it passes over. Each spot with the counter's
-/// tag counts once (it is hidden when touched) with a sound; after the last one the sub-chore is
-/// done: "FINISH_LEVEL" with particle system 1, `sr` fades in, `_goTarget` goes 2 seconds later and
-/// "返回客厅" sends the camera home. CleanFloorCollider and CleanWindowCollider set tag and sound.
+/// tag counts once (it is hidden when touched) with a sound; after the last one `sr` fades in (then
+/// hides) and the chore is told once through OnAllSpotsPassed. In the living room that is
+/// "FINISH_LEVEL" with particle system 1, `_goTarget` removed 2 seconds later and "返回客厅" sending the
+/// camera home. CleanFloorCollider and CleanWindowCollider set tag and sound; CleanObj (the quilt)
+/// finishes its own way.
 class CleanSpotCounter : public eng::Component {
     ENG_COMPONENT(CleanSpotCounter)
     /// Seconds from the last spot to the removal of `_goTarget`.
@@ -33,6 +35,8 @@ class CleanSpotCounter : public eng::Component {
 protected:
     CleanSpotCounter(std::string spotTag, std::string logLine, std::string sound)
         : m_spotTag(std::move(spotTag)), m_logLine(std::move(logLine)), m_sound(std::move(sound)) {}
+    /// Runs once, when the count reaches 0.
+    virtual void OnAllSpotsPassed();
 
 private:
     std::string m_spotTag, m_logLine, m_sound;
