@@ -43,4 +43,24 @@ TEST(Laundry, PlaysFromTheFirstPieceToTheHanging) {
     fs::remove_all(dir);
 }
 
+// The whole laundry story from the entrance: the selection's laundry button, the wash, the loading screen on to the
+// hanging, its celebration, and back to the selection.
+TEST(Laundry, TheWholeStoryFromTheSelectionToTheCelebration) {
+    const fs::path dir = FreshTempDir("laundry-round");
+    const auto dump =
+        PlayGame(dir, "--fixed-dt 0.02 --script " + SourcePath("tests/playthrough/scripts/laundry_round.json").string());
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    EXPECT_EQ(dump["scene"], "关卡选择");
+    int ends = 0;
+    for (const auto& m : dump["messages"])
+        if (m["name"] == "PLAY_GAMEEND_ANIM") {
+            EXPECT_EQ(m["key"], "晾洗衣服");
+            ++ends;
+        }
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(fs::exists(dir / "laundry-celebration.png"));
+    fs::remove_all(dir);
+}
+
 } // namespace
