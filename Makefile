@@ -8,7 +8,7 @@ CCACHE ?= ON
 # stopped (a stopped wait would free its condition twice); clang gets it right.
 COMPILERS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test setup build bench clean
+.PHONY: run test setup build bench fuzz clean
 
 setup:
 	@tools/setup.sh
@@ -29,6 +29,17 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/lh_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The libFuzzer targets of tests/fuzz in a build of their own (every file instrumented, ASan and UBSan),
+# each run for FUZZ_SECONDS, FUZZ_PARALLEL at a time; FUZZ_TARGETS names some (all by default).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_PARALLEL ?= 1
+FUZZ_TARGETS ?=
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja $(COMPILERS) -DLH_CCACHE=$(CCACHE) -DLH_FUZZ=ON -DLH_BENCH=OFF $(CMAKE_FLAGS) > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
+	@FUZZ_PARALLEL=$(FUZZ_PARALLEL) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log
