@@ -84,7 +84,7 @@ void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 TEST_F(SpriteRendererTest, APictureManyTimesTheScreenIsBlittedOnlyWhereItLandsOnTheScreen) {
     // 8,000 x 8,000 px on a 1280 x 720 output: scaling the whole picture before clipping it would take
-    // 256 MB (a zoom over the living room took 9 GB and 20 s for one frame).
+    // 256 MB (the living room's opening figure, drawn once at a hundred times its size, took 9 GB and 20 s).
     render->SetMaxRasterSide(640);
     auto* sr = Add("Huge", Svg("huge", 100, 100, "#FF0000", "#00FF00"));
     sr->GetTransform().SetLocalScale({120, 120, 1});
