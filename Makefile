@@ -8,7 +8,7 @@ CCACHE ?= ON
 # stopped (a stopped wait would free its condition twice); clang gets it right.
 COMPILERS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test setup build bench clean install package
+.PHONY: run test setup build bench fuzz soak clean install package
 
 setup:
 	@tools/setup.sh
@@ -38,6 +38,30 @@ package: build
 
 bench: build
 	@$(BUILD)/bench/lh_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The libFuzzer targets of tests/fuzz in a build of their own (every file instrumented, ASan and UBSan),
+# each run for FUZZ_SECONDS, FUZZ_PARALLEL at a time; FUZZ_TARGETS names some (all by default).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 300
+FUZZ_PARALLEL ?= 1
+FUZZ_TARGETS ?=
+fuzz: setup
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja $(COMPILERS) -DLH_CCACHE=$(CCACHE) -DLH_FUZZ=ON -DLH_BENCH=OFF $(CMAKE_FLAGS) > $(FUZZ_BUILD).configure.log 2>&1 || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz-targets
+	@FUZZ_PARALLEL=$(FUZZ_PARALLEL) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Every scene for SOAK_MINUTES (game minutes) of seeded random input, headless and drawn every frame, in
+# an AddressSanitizer build of its own; SOAK_PARALLEL runs at once, SOAK_RUNS names some (tests/soak/soak.py).
+SOAK_BUILD ?= build-soak
+SOAK_MINUTES ?= 10
+SOAK_PARALLEL ?= 1
+SOAK_SEED ?= 1
+SOAK_RUNS ?=
+soak: setup
+	@cmake -S . -B $(SOAK_BUILD) -G Ninja $(COMPILERS) -DLH_CCACHE=$(CCACHE) -DLH_SANITIZE=ON -DLH_BENCH=OFF $(CMAKE_FLAGS) > $(SOAK_BUILD).configure.log 2>&1 || (cat $(SOAK_BUILD).configure.log; exit 1)
+	@cmake --build $(SOAK_BUILD) -j$(JOBS) --target little-helpers
+	@tests/soak/soak.py --app $(SOAK_BUILD)/app/little-helpers --out $(SOAK_BUILD)/soak --minutes $(SOAK_MINUTES) \
+	  --seed $(SOAK_SEED) --parallel $(SOAK_PARALLEL) $(SOAK_RUNS)
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

@@ -32,6 +32,7 @@ const char* Options::Usage() {
            "  --dump-state FILE   write the state dump (JSON) at the end\n"
            "  --dump-objects      the state dump also lists the active objects, their components and fields\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
+           "  --frame-stats FILE  every 600 frames, a JSON line: scene, objects, frame cost, heap and memory\n"
            "  --draw-every-frame  headless: draw every frame as a window does, not only those a screenshot asks for\n"
            "  --size WxH          size of the window or off-screen surface in pixels (default 1280x720)\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
@@ -80,6 +81,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!value(o.dumpState)) return std::nullopt;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (arg == "--frame-stats") {
+            if (!value(o.frameStats)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(o.assets)) return std::nullopt;
         } else if (arg == "--view-armature") {

@@ -14,6 +14,7 @@ struct Options {
     std::string lang; // "", "zh" or "en"
     std::string script;
     std::string dumpState;
+    std::string frameStats; // a line of figures every 600 frames (FrameStats)
     std::string screenshot;
     std::string assets;
     bool stats = false;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/Presentation.h"
 #include "app/ScriptRunner.h"
@@ -114,6 +115,11 @@ int main(int argc, char** argv) {
         started = world.LoadSceneNow(opt.scene.empty() ? kEntrance : opt.scene);
     }
     int exitCode = started ? 0 : 1;
+    FrameStats frameStats;
+    if (!opt.frameStats.empty() && !frameStats.Open(opt.frameStats, error)) {
+        std::fprintf(stderr, "little-helpers: %s\n", error.c_str());
+        return 2;
+    }
 
     const bool fixed = opt.fixedDt.has_value() || opt.headless;
     eng::RunSettings::Get().fixedFrames = fixed;
@@ -131,8 +137,10 @@ int main(int argc, char** argv) {
             last = now;
         }
         eng::WebClient::Main().Poll();
+        const auto stepStart = std::chrono::steady_clock::now();
         world.Step(dt);
         presentation.AfterFrame();
+        frameStats.Record(world, std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
         if (script) {
             script->AfterFrame(world);
             if (script->Done()) break;
@@ -140,6 +148,7 @@ int main(int argc, char** argv) {
         if (world.QuitRequested()) break;
         if (!fixed) presentation.Pace();
     }
+    frameStats.Close(world);
     if (script && script->Failed()) exitCode = 1;
     if (script && !script->Done() && !world.QuitRequested()) {
         eng::Log::Error("the script was not finished after " + std::to_string(world.Time().frameCount) + " frames");

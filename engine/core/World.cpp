@@ -521,9 +521,11 @@ void World::Step(float realSeconds) {
     for (System* s : SystemsNow()) s->OnAnimate(*this, m_time.deltaTime);
     // 8. destroys and scene switches
     CarryOutDestroys();
+    bool switched = false;
     if (m_pendingScene && (!m_pendingScene->async || m_pendingScene->async->allowSceneActivation)) {
         std::unique_ptr<PendingScene> p = std::move(m_pendingScene);
         SwitchScene(p->name, p->data);
+        switched = true;
         if (p->async) {
             p->async->progress = 1;
             p->async->isDone = true;
@@ -534,8 +536,11 @@ void World::Step(float realSeconds) {
         for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_index = i;
         m_componentsDirty = false;
     }
-    // 9. rendering
-    for (System* s : SystemsNow()) s->OnRender(*this);
+    // 9. rendering. A scene switched in just now is first drawn in the next frame, after its first
+    // Start and Update: drawn now, whatever sets itself up there would show one frame unset (a figure
+    // inside a canvas drawn in the world pass at a hundred times its size, rasterised at gigabytes).
+    if (!switched)
+        for (System* s : SystemsNow()) s->OnRender(*this);
 }
 
 } // namespace eng

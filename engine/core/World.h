@@ -170,7 +170,8 @@ public:
     std::vector<std::function<void(const std::string&)>> sceneLoaded;
 
     // ---- frame ----
-    /// Runs one frame of realSeconds (scaled by the time scale) in the fixed order of System.h.
+    /// Runs one frame of realSeconds (scaled by the time scale) in the fixed order of System.h. A frame that
+    /// switches to a pending scene draws nothing: the new scene is drawn from its first own frame on.
     void Step(float realSeconds);
     /// Asks the runner to stop after this frame.
     void Quit() { m_quit = true; }

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -108,6 +110,23 @@ double FloatForJson(float value) {
     if (ec != std::errc()) return value;
     *end = '\0';
     return std::strtod(buf, nullptr);
+}
+
+// Test hook for the kill test: with LH_TEST_KILL_AT_WRITE=N in the environment, every committed write to
+// a store file (the schema of a new file, a set, a delete) is listed on stderr as "store write I: WHAT
+// KEY", and the process kills itself with SIGKILL right after the N-th one. Without the variable (every
+// normal run) it does nothing.
+void AfterFileWrite(const char* what, std::string_view key) {
+    static const long killAt = [] {
+        const char* v = std::getenv("LH_TEST_KILL_AT_WRITE");
+        return v ? std::strtol(v, nullptr, 10) : 0L;
+    }();
+    if (killAt <= 0) return;
+    static long writes = 0;
+    ++writes;
+    std::fprintf(stderr, "store write %ld: %s %.*s\n", writes, what, static_cast<int>(key.size()), key.data());
+    std::fflush(stderr);
+    if (writes == killAt) std::raise(SIGKILL);
 }
 
 } // namespace
@@ -223,11 +242,13 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
     if (fresh) {
         rc = sqlite3_exec(db, kCreateSchema, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+        if (isFile) AfterFileWrite("schema", {});
         if (!prepareAll()) return false;
     }
     if (unversioned) {
         rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
+        if (isFile) AfterFileWrite("mark", {});
         Log::Info("key-value store: " + name + " was left unmarked by an interrupted first start; kept and marked");
     }
 
@@ -298,7 +319,9 @@ bool KeyValueStore::Set(std::string_view key, Type type, double number, std::str
     case Type::Float: sqlite3_bind_double(m_set, 3, number); break;
     case Type::String: sqlite3_bind_text64(m_set, 3, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8); break;
     }
-    return Run(m_set, "store " + std::string(key));
+    if (!Run(m_set, "store " + std::string(key))) return false;
+    if (!m_file.empty()) AfterFileWrite("set", key);
+    return true;
 }
 
 bool KeyValueStore::SetInt(std::string_view key, int value) { return Set(key, Type::Int, value, {}); }
@@ -375,12 +398,16 @@ bool KeyValueStore::HasKey(std::string_view key) const { return Read(key).found;
 bool KeyValueStore::DeleteKey(std::string_view key) {
     if (!m_db) return false;
     sqlite3_bind_text64(m_delete, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    return Run(m_delete, "delete " + std::string(key));
+    if (!Run(m_delete, "delete " + std::string(key))) return false;
+    if (!m_file.empty()) AfterFileWrite("delete", key);
+    return true;
 }
 
 bool KeyValueStore::DeleteAll() {
     if (!m_db) return false;
-    return Run(m_deleteAll, "delete every key");
+    if (!Run(m_deleteAll, "delete every key")) return false;
+    if (!m_file.empty()) AfterFileWrite("delete-all", {});
+    return true;
 }
 
 nlohmann::json KeyValueStore::Snapshot() const {

@@ -23,6 +23,9 @@ namespace eng {
 /// A store file that cannot be used (not a database, truncated, corrupt, another schema) is renamed to
 /// "FILE.damaged-YYYYMMDDTHHMMSSZ" (UTC), an error is logged and a fresh store is started in its place.
 /// Keys and values are passed to SQLite as bound parameters only. Main thread only.
+///
+/// Test hook: LH_TEST_KILL_AT_WRITE=N in the environment lists every committed write to a store file on
+/// stderr and kills the process (SIGKILL) right after the N-th (see the kill test).
 class KeyValueStore {
 public:
     /// An empty store in memory.

@@ -482,6 +482,16 @@ void PhysicsScene::SyncCollider(ColliderState& c) {
         Transform& t = o.GetTransform();
         if (!c.ownBody) {
             Pose p = PoseOf(t);
+            if (!Sane(p.position) || !std::isfinite(p.degrees)) {
+                // Refused as a body at such a place is: the collider stays out until it is moved back.
+                if (!c.warnedRange) {
+                    c.warnedRange = true;
+                    Log::Warning("collider " + col.Type().name + " on " + o.Path() +
+                                 " stands at a position that is not finite or beyond " +
+                                 std::to_string(static_cast<int>(kMaxCoordinate)) + " units; it stays out of the physics world");
+                }
+                return;
+            }
             b2BodyDef def;
             def.type = b2_staticBody;
             def.position = p.position;

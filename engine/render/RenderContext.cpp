@@ -59,6 +59,26 @@ bool RenderContext::OffScreen(const Vec2 c[4]) const {
     return maxX < 0 || maxY < 0 || minX > static_cast<float>(m_width) || minY > static_cast<float>(m_height);
 }
 
+SDL_FRect RenderContext::ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const {
+    // The renderer scales the source to the whole destination before clipping it to the target: a
+    // picture a hundred times the screen (the first frames of a zoom) would take gigabytes and seconds.
+    // Only the source texels that land on the target (plus one around) are drawn, at the same place.
+    const float kx = static_cast<float>(src.w) / dst.w, ky = static_cast<float>(src.h) / dst.h;
+    const float x0 = std::max(dst.x, -1.0f), y0 = std::max(dst.y, -1.0f);
+    const float x1 = std::min(dst.x + dst.w, static_cast<float>(m_width) + 1),
+                y1 = std::min(dst.y + dst.h, static_cast<float>(m_height) + 1);
+    if (x0 <= dst.x && y0 <= dst.y && x1 >= dst.x + dst.w && y1 >= dst.y + dst.h) return dst;
+    // Whole texels covering the visible part, and where they land.
+    const int u0 = std::max(src.x, static_cast<int>(std::floor(src.x + (x0 - dst.x) * kx)));
+    const int v0 = std::max(src.y, static_cast<int>(std::floor(src.y + (y0 - dst.y) * ky)));
+    const int u1 = std::min(src.x + src.w, static_cast<int>(std::ceil(src.x + (x1 - dst.x) * kx)));
+    const int v1 = std::min(src.y + src.h, static_cast<int>(std::ceil(src.y + (y1 - dst.y) * ky)));
+    if (u1 <= u0 || v1 <= v0) return dst;
+    const SDL_FRect part{dst.x + (u0 - src.x) / kx, dst.y + (v0 - src.y) / ky, (u1 - u0) / kx, (v1 - v0) / ky};
+    src = {u0, v0, u1 - u0, v1 - v0};
+    return part;
+}
+
 void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
                                      Color tint) {
     SDL_Texture* tex = texture.Sdl();
@@ -91,8 +111,9 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                    static_cast<int>(std::lround(centre.y - src.h * 0.5f)), src.w, src.h};
                 SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
-                const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-                SDL_RenderCopyF(m_renderer, tex, &src, &dst);
+                SDL_Rect part = src;
+                const SDL_FRect dst = ClipScaledBlit({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, part);
+                SDL_RenderCopyF(m_renderer, tex, &part, &dst);
             }
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;

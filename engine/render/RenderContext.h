@@ -6,6 +6,8 @@
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -104,6 +106,8 @@ public:
 
 private:
     bool OffScreen(const Vec2 c[4]) const;
+    /// The part of a scaled blit of src to dst that lands on the target (src narrowed to it).
+    SDL_FRect ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const;
     SDL_Renderer* m_renderer = nullptr;
     TextureCache* m_textures = nullptr;
     int m_maxRaster = 4096;

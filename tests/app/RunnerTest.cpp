@@ -137,10 +137,37 @@ TEST(Runner, MissingSceneAndHelp) {
     EXPECT_NE(ReadJson(d / "out.json")["errors"].dump().find("scene not found: NoSuchScene"), std::string::npos);
     Result h = RunApp("--help");
     EXPECT_EQ(h.code, 0);
-    for (const char* flag :
-         {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script", "--dump-state",
-          "--dump-objects", "--screenshot", "--draw-every-frame", "--assets", "--view-armature", "--stats", "--help"})
+    for (const char* flag : {"--headless", "--scene", "--frames", "--fixed-dt", "--seed", "--data-dir", "--lang", "--script",
+                             "--dump-state", "--dump-objects", "--screenshot", "--frame-stats", "--draw-every-frame", "--assets",
+                             "--view-armature", "--stats", "--help"})
         EXPECT_NE(h.output.find(flag), std::string::npos) << flag;
+    fs::remove_all(d);
+}
+
+TEST(Runner, FrameStatsWritesALineEvery600FramesAndOneForTheRest) {
+    fs::path d = TempDir("frame-stats");
+    Result r = RunApp("--headless --scene Playground --frames 1300 --data-dir " + d.string() + " --frame-stats " +
+                      (d / "stats.jsonl").string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(d / "stats.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
+    ASSERT_EQ(lines.size(), 3u);
+    const int64_t frames[] = {600, 1200, 1300};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json& l = lines[i];
+        EXPECT_EQ(l["frame"], frames[i]);
+        EXPECT_NEAR(l["time"].get<double>(), frames[i] / 60.0, 1e-3);
+        EXPECT_EQ(l["scene"], "Playground");
+        EXPECT_GT(l["objects"].get<int>(), 0);
+        EXPECT_GT(l["heap_bytes"].get<double>(), 0);
+        EXPECT_GE(l["frame_ms_max"].get<double>(), l["frame_ms_mean"].get<double>());
+        EXPECT_GT(l["rss_kib"].get<double>(), 0);
+        EXPECT_GE(l["peak_rss_kib"].get<double>(), l["rss_kib"].get<double>());
+    }
+    Result bad = RunApp("--headless --scene Playground --frames 1 --frame-stats " + (d / "no" / "such" / "f").string());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.output.find("cannot write"), std::string::npos) << bad.output;
     fs::remove_all(d);
 }
 

@@ -1,10 +1,14 @@
 // The store survives a kill at any moment: the living room played and killed at many moments, and the
-// first start killed early and late, each time started again on the same folder.
+// first start killed early and late and right after each of its store writes, each time started again
+// on the same folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -89,6 +93,72 @@ TEST(Kill, AFirstStartKilledAtAnyMomentLeavesAStoreTheNextStartKeeps) {
         EXPECT_EQ(SetAside(dir / "data"), 0) << "a first start killed at " << ms << " ms left a store that was set aside";
         EXPECT_TRUE(after["errors"].empty()) << after["errors"].dump();
     }
+    fs::remove_all(dir);
+}
+
+// Runs a first start (the script in dir/first-round.json) that kills itself right after its n-th store
+// write (the store's test hook); true when it was killed, false when it ended before writing that often.
+// written gets, per key, whether its last write before the kill set it (true) or deleted it (false).
+bool RunKilledAtWrite(const fs::path& dir, int n, std::map<std::string, bool>& written) {
+    ::setenv("LH_TEST_KILL_AT_WRITE", std::to_string(n).c_str(), 1);
+    std::vector<std::string> all{AppPath()};
+    for (const std::string& a : Args(dir, {"--fixed-dt", "0.02", "--script", (dir / "first-round.json").string()}))
+        all.push_back(a);
+    fs::remove(dir / "out.txt");
+    const int pid = SpawnProcess(all, {}, dir / "out.txt");
+    ::unsetenv("LH_TEST_KILL_AT_WRITE");
+    if (pid < 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    written.clear();
+    std::ifstream out(dir / "out.txt");
+    for (std::string line; std::getline(out, line);) {
+        // "store write I: WHAT KEY"
+        if (line.rfind("store write ", 0) != 0) continue;
+        const size_t colon = line.find(": ");
+        const size_t space = line.find(' ', colon + 2);
+        if (colon == std::string::npos || space == std::string::npos) continue;
+        const std::string what = line.substr(colon + 2, space - colon - 2);
+        const std::string key = line.substr(space + 1);
+        if (what == "set") written[key] = true;
+        else if (what == "delete") written[key] = false;
+        else if (what == "delete-all")
+            for (auto& [k, kept] : written) kept = false;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST(Kill, AFirstStartKilledAfterEachOfItsStoreWritesKeepsEveryCommittedKey) {
+    const fs::path dir = FreshTempDir("kill-writes");
+    // A first start that plays a first round: the entrance, the selection and the living room to its end.
+    nlohmann::json round = nlohmann::json::array();
+    for (const char* part : {"entrance_skip.json", "keting_playthrough.json"}) {
+        std::ifstream in(SourcePath(std::string("tests/playthrough/scripts/") + part));
+        for (const auto& step : nlohmann::json::parse(in))
+            if (!step.contains("screenshot")) round.push_back(step);
+    }
+    std::ofstream(dir / "first-round.json") << round.dump(1);
+    int writes = 0;
+    std::map<std::string, bool> everWritten;
+    // Kill after write 1, 2, ... until a first start ends before writing that often.
+    for (int n = 1; n <= 200; ++n) {
+        fs::remove_all(dir / "data");
+        std::map<std::string, bool> written;
+        if (!RunKilledAtWrite(dir, n, written)) break;
+        writes = n;
+        everWritten.insert(written.begin(), written.end());
+        const nlohmann::json after = PlayGame(dir, "--scene Playground --frames 1");
+        ASSERT_TRUE(after.is_object()) << "after a first start killed after store write " << n;
+        EXPECT_EQ(SetAside(dir / "data"), 0)
+            << "a first start killed after store write " << n << " left a store that was set aside";
+        EXPECT_TRUE(after["errors"].empty()) << "after store write " << n << ": " << after["errors"].dump();
+        for (const auto& [key, kept] : written)
+            EXPECT_EQ(after["prefs"].contains(key), kept) << key << " after a first start killed after store write " << n;
+    }
+    // The schema, the settings and the round's progress: otherwise the hook or the first start changed and
+    // this proves little.
+    EXPECT_GE(writes, 5);
+    EXPECT_TRUE(everWritten.count("KeTingFinish")) << "the first round was not played to its end";
     fs::remove_all(dir);
 }
 

@@ -64,17 +64,19 @@ TEST_F(SceneFiles, TheGamesScenesComeFirstThenTheExtraFolder) {
 
 TEST(SceneData, FieldsOfTheWrongTypeAreLoggedAndKeepTheirDefaults) {
     TestWorld tw;
-    const json scene = {{"objects", json::array({
-        {{"name", 42}, {"position", {"left", 2}}, {"components", json::array({"Probe", {{"type", 7}}})}},
-        {{"name", "Holder"},
-         {"scale", {{"x", 1}}},
-         {"components", json::array({{{"type", "Probe"},
-                                      {"label", {{"a", 1}}},
-                                      {"number", 1e30},
-                                      {"speed", {1, 2}},
-                                      {"targets", {{{"ref", {1, 2}}}, "Holder"}}},
-                                     {{"type", "Probe"}, {"number", -9223372036854775807LL}, {"speed", 1e300}}})}},
-    })}};
+    const json scene = {
+        {"objects",
+         json::array({
+             {{"name", 42}, {"position", {"left", 2}}, {"components", json::array({"Probe", {{"type", 7}}})}},
+             {{"name", "Holder"},
+              {"scale", {{"x", 1}}},
+              {"components", json::array({{{"type", "Probe"},
+                                           {"label", {{"a", 1}}},
+                                           {"number", 1e30},
+                                           {"speed", {1, 2}},
+                                           {"targets", {{{"ref", {1, 2}}}, "Holder"}}},
+                                          {{"type", "Probe"}, {"number", -9223372036854775807LL}, {"speed", 1e300}}})}},
+         })}};
     ASSERT_TRUE(tw.Load(scene, "Broken")) << "the scene loads";
     Object* unnamed = tw->Find("Object");
     ASSERT_TRUE(unnamed) << "a name that is not a string gives the default name";
@@ -189,6 +191,38 @@ TEST_F(SceneFiles, SceneSwitchHappensAtTheEndOfTheFrameAndKeepsPersistentObjects
     EXPECT_EQ(tw->Find("Keeper"), &keeper);
     EXPECT_FALSE(tw->LoadScene("Missing"));
     EXPECT_TRUE(Log::Contains("scene not found: Missing"));
+}
+
+// Counts draws, and the probes drawn before they had a frame of their own (Start and Update).
+class DrawProbe : public System {
+public:
+    int draws = 0;
+    int drawnBeforeTheirFirstFrame = 0;
+    void OnRender(World& world) override {
+        ++draws;
+        for (Probe* p : world.FindComponents<Probe>()) drawnBeforeTheirFirstFrame += p->updates == 0;
+    }
+};
+
+TEST_F(SceneFiles, AFrameThatSwitchesScenesDrawsNothingAndTheNewSceneIsDrawnAfterItsFirstFrame) {
+    Write("scenes/A.json", SceneWith("InA"));
+    Write("scenes/B.json", SceneWith("InB"));
+    TestWorld tw(Config());
+    ASSERT_TRUE(tw->LoadSceneNow("A"));
+    DrawProbe& probe = tw->InstallSys(std::make_unique<DrawProbe>());
+    tw.Step();
+    EXPECT_EQ(probe.draws, 1);
+    for (const bool async : {false, true}) {
+        const std::string next = async ? "A" : "B";
+        ASSERT_TRUE(async ? tw->LoadSceneAsync(next) != nullptr : tw->LoadScene(next));
+        const int before = probe.draws;
+        tw.Step();
+        ASSERT_EQ(tw->ActiveSceneName(), next);
+        EXPECT_EQ(probe.draws, before) << "the frame of the switch to " << next << " draws nothing";
+        tw.Step();
+        EXPECT_EQ(probe.draws, before + 1) << "the next frame draws " << next;
+    }
+    EXPECT_EQ(probe.drawnBeforeTheirFirstFrame, 0);
 }
 
 TEST_F(SceneFiles, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {

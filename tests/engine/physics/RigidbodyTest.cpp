@@ -52,9 +52,28 @@ TEST(Rigidbody, InfiniteOrHugeGeometryStaysOutOfThePhysicsWorldWithALogLine) {
     StepFrames(world, 60);
     EXPECT_LT(fine.GetTransform().Position().y, 2.0f) << "the rest of the world plays on";
     int refused = 0;
-    for (const auto& line : Log::Lines())
-        refused += line.find("not finite or beyond") != std::string::npos;
+    for (const auto& line : Log::Lines()) refused += line.find("not finite or beyond") != std::string::npos;
     EXPECT_GE(refused, 3) << "each refusal says so";
+}
+
+TEST(Rigidbody, AColliderWithoutABodyAtAnAbsurdPlaceStaysOutUntilItIsMovedBack) {
+    World world;
+    Log::Clear();
+    Object& far = MakeBox(world, "FarFloor", {0, 0}, {10, 1});
+    far.GetTransform().SetPosition({0, std::numeric_limits<float>::infinity(), 0});
+    Object& giant = world.CreateObject("Giant");
+    giant.GetTransform().SetLocalScale({1e38f, 1e38f, 1});
+    MakeBox(world, "UnderGiant", {0, 1e6f}, {1, 1}).GetTransform().SetParent(&giant.GetTransform(), false);
+    StepFrames(world, 30);
+    int refused = 0;
+    for (const auto& line : Log::Lines()) refused += line.find("stands at a position that is not finite") != std::string::npos;
+    EXPECT_EQ(refused, 2) << "each collider says so once";
+
+    // Back at a sane place it is a floor again: a box dropped on it comes to rest on its top.
+    far.GetTransform().SetPosition({0, 0, 0});
+    Object& box = MakeBox(world, "Box", {0, 3}, {1, 1}, Body::Dynamic);
+    StepFrames(world, 150);
+    EXPECT_NEAR(box.GetTransform().Position().y, 1.0f, 0.02f);
 }
 
 struct StepCase {

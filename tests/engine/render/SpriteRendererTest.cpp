@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "RenderFixture.h"
@@ -69,6 +71,34 @@ TEST_F(SpriteRendererTest, APictureDrawnHugeIsRasterisedNoLargerThanTheLimitAndS
     EXPECT_LE(render->Textures().Bytes(), size_t{640} * 640 * 4) << "one raster of at most the limit";
     EXPECT_EQ(ColourAt({100, 360}), 'r');
     EXPECT_EQ(ColourAt({1200, 360}), 'r') << "still drawn at its full size: the screen is inside the red half";
+}
+
+// The process's peak resident memory in KiB since the last ResetPeakMemory.
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+TEST_F(SpriteRendererTest, APictureManyTimesTheScreenIsBlittedOnlyWhereItLandsOnTheScreen) {
+    // 8,000 x 8,000 px on a 1280 x 720 output: scaling the whole picture before clipping it would take
+    // 256 MB (the living room's opening figure, drawn once at a hundred times its size, took 9 GB and 20 s).
+    render->SetMaxRasterSide(640);
+    auto* sr = Add("Huge", Svg("huge", 100, 100, "#FF0000", "#00FF00"));
+    sr->GetTransform().SetLocalScale({120, 120, 1});
+    render->DrawFrame(*world); // rasterised once
+    ResetPeakMemory();
+    const long before = PeakResidentKiB();
+    render->DrawFrame(*world);
+    const long grown = PeakResidentKiB() - before;
+    EXPECT_LT(grown, 64 * 1024) << "KiB more at the peak for one frame";
+    // Still in place: the middle of the picture (red left, green right) is the middle of the screen.
+    EXPECT_EQ(ColourAt({630, 360}), 'r');
+    EXPECT_EQ(ColourAt({650, 360}), 'g');
+    EXPECT_EQ(ColourAt({0, 0}), 'r');
+    EXPECT_EQ(ColourAt({1279, 719}), 'g');
 }
 
 TEST_F(SpriteRendererTest, RotationIsCounterClockwiseAndFlipMirrors) {
