@@ -9,6 +9,10 @@ std::unique_ptr<ActivityBridge>& Slot() {
     static std::unique_ptr<ActivityBridge> activity;
     return activity;
 }
+ActivityBridge::OutboundGate& Gate() {
+    static ActivityBridge::OutboundGate gate;
+    return gate;
+}
 } // namespace
 
 ActivityBridge& ActivityBridge::Current() {
@@ -27,8 +31,28 @@ void ActivityBridge::Call(std::string_view method, const nlohmann::json& args) {
 
 std::string ActivityBridge::CallString(std::string_view method, const nlohmann::json& args) {
     nlohmann::json a = args.is_array() ? args : nlohmann::json::array({args});
-    Journal::RecordActivity(std::string(method), a);
-    return Handle(method, a);
+    if (LeavesTheApp(method) && Gate()) {
+        // Copied: the gate may answer frames later, after the caller and its arguments are gone, and the
+        // activity may have been replaced by then.
+        OutboundCall call{std::string(method), a};
+        Gate()(call, [call] { ActivityBridge::Current().Forward(call.method, call.args); });
+        return {};
+    }
+    return Forward(method, a);
 }
+
+std::string ActivityBridge::Forward(std::string_view method, const nlohmann::json& args) {
+    Journal::RecordActivity(std::string(method), args);
+    return Handle(method, args);
+}
+
+bool ActivityBridge::LeavesTheApp(std::string_view method) {
+    return method == "RateUs" || method == "RateMe" || method == "GoToProtocol" || method == "SendEmail" ||
+           method == "SendQQMsg" || method == kOpenUrl;
+}
+
+void ActivityBridge::SetOutboundGate(OutboundGate gate) { Gate() = std::move(gate); }
+
+bool ActivityBridge::HasOutboundGate() { return static_cast<bool>(Gate()); }
 
 } // namespace eng

@@ -29,6 +29,9 @@ public:
     static bool IsValidPackageName(std::string_view name);
     /// True for a non-empty string of decimal digits.
     static bool IsDigits(std::string_view s);
+    /// True for an http or https address with a host, at most 2048 bytes, without spaces, control
+    /// characters, quotes or angle brackets.
+    static bool IsWebAddress(std::string_view address);
 
     /// Extra method handlers (the ad and video stand-ins register here); checked before the built-ins.
     std::vector<std::pair<std::string, std::function<std::string(const nlohmann::json&)>>> handlers;
