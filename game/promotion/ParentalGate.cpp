@@ -24,6 +24,7 @@ void ParentalGate::Reflect(eng::TypeBuilder<ParentalGate>& b) {
         .Field("_imgHold", &ParentalGate::_imgHold)
         .Field("_btnClose", &ParentalGate::_btnClose)
         .Field("holdSeconds", &ParentalGate::holdSeconds)
+        .Field("_target", &ParentalGate::m_target)
         .Op("Refuse", &ParentalGate::Refuse);
 }
 

@@ -49,7 +49,8 @@ class ParentalGate : public eng::Component {
     /// The open gate, if any.
     static ParentalGate* Open() { return s_open.Get(); }
 
-    /// The digit to hold and the digits shown, in button order (set when the gate starts).
+    /// The digit to hold and the digits shown, in button order (set when the gate starts; the digit is
+    /// also the field "_target" of the state dump).
     int TargetDigit() const { return m_target; }
     const std::vector<int>& Digits() const { return m_digits; }
     /// The written task for a digit in the current language.
