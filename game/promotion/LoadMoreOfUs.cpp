@@ -30,9 +30,10 @@ void LoadMoreOfUs::Awake() {
 void LoadMoreOfUs::Update() {
     if (m_duplicate) return;
     eng::World& world = GetWorld();
-    const float dt = world.Time().deltaTime;
-    _time += dt;
-    _temp += dt;
+    _time += world.Time().deltaTime;
+    // The once-a-second check runs on real time: on scaled time it would stop with the game, and the
+    // pop-ups meant for a paused game could never be raised.
+    _temp += world.Time().unscaledDeltaTime;
     if (_temp <= 1) return;
     _temp = 0;
     eng::Log::Info("隔一秒执行一次");

@@ -28,7 +28,7 @@ class LoadMoreOfUs : public Singleton<LoadMoreOfUs> {
     bool isRecShowed = false, isRateShowed = false, isClickMeInvoked = false;
     /// A marked screen (UINotifier) shows.
     bool isRightTime = false;
-    /// Seconds since the last once-a-second check.
+    /// Real seconds since the last once-a-second check (so the check also runs in a paused game).
     float _temp = 0;
 
     static void Reflect(eng::TypeBuilder<LoadMoreOfUs>& b);

@@ -398,15 +398,14 @@ TEST_F(PopUps, PlayTimeDecidesWhichPopUpIsDue) {
     SendEmpty(Msg::kLoadMoreOfUsClose);
     Play(250);
     EXPECT_EQ(Raised("自动弹出评分Canvas"), 0) << "the marked screen has closed";
+    // A paused game is a moment for them too; the check goes on while the game stands still.
     tw->SetTimeScale(0);
-    tw.Step(3);
-    tw->SetTimeScale(1);
-    SendEmpty(Msg::kLoadMoreOfUsOpen);
-    Play(2);
+    tw.StepSeconds(1.5f);
     EXPECT_EQ(Raised("自动弹出评分Canvas"), 1);
+    tw->SetTimeScale(1);
     auto* raiser = tw->FindComponent<LoadMoreOfUs>();
     ASSERT_TRUE(raiser);
-    EXPECT_NEAR(raiser->_time, 437, 2) << "scaled seconds of play";
+    EXPECT_NEAR(raiser->_time, 435, 2) << "scaled seconds of play, the pause not counted";
 }
 
 } // namespace
