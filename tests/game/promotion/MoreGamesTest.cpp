@@ -181,6 +181,22 @@ TEST_F(Panel, TheBackButtonHidesItAndAnEntryAsksToOpenItsApp) {
     EXPECT_GE(Played("按钮"), 1);
 }
 
+TEST_F(Panel, ADragAcrossTheEntriesScrollsTheListAndOpensNothing) {
+    Make(5);
+    const float start = panel->_container->anchoredPosition.x;
+    const eng::Vec2 from = Centre(Entry(1));
+    tw.PointerDown(from);
+    tw.Step();
+    for (int i = 1; i <= 10; ++i) {
+        tw.PointerMove({from.x - 40.0f * static_cast<float>(i), from.y});
+        tw.Step();
+    }
+    tw.PointerUp({from.x - 400, from.y});
+    tw.Step(2);
+    EXPECT_LT(panel->_container->anchoredPosition.x, start - 100) << "the entries pass the drag on to the list";
+    EXPECT_FALSE(eng::Journal::HasMessage(Msg::kMoreOfUsCanvasOpenApp)) << "a drag is no tap";
+}
+
 struct FirstOpenCase {
     const char* stored; // nullptr: nothing stored
     bool first;
