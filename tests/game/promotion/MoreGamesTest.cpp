@@ -173,6 +173,7 @@ TEST_F(Panel, NamesAreInTheLanguageOfTheMomentItIsBuilt) {
 
 TEST_F(Panel, TheBackButtonHidesItAndAnEntryAsksToOpenItsApp) {
     Make(3);
+    eng::KeyValueStore::Main().SetString("FirstOpenMore", "NO");
     Tap(Entry(0));
     ASSERT_TRUE(eng::Journal::HasMessage(Msg::kMoreOfUsCanvasOpenApp));
     EXPECT_EQ(eng::Journal::Messages().back().values, nlohmann::json::array({"com.littlehelpers.app0"}));
@@ -248,8 +249,8 @@ TEST_P(Tip, ClosesAtTheFirstPressOrAfterFourSecondsAndOpensTheStoreOnce) {
     ASSERT_TRUE(Shown(tip));
     EXPECT_EQ(Played("点击这里还有更多好玩的"), 1);
     if (press) {
-        tw.Tap({100, 100});
-        tw.Step();
+        // On another entry: the tip takes the press, so that entry opens nothing of its own.
+        Tap(Entry(0));
         EXPECT_FALSE(Shown(tip));
         EXPECT_EQ(Calls("RateUs"), 1);
     } else {
