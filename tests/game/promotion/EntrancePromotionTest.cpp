@@ -2,6 +2,7 @@
 // four different apps of the build's channel, the fold-out group and the settings button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "PromotionFixture.h"
