@@ -25,6 +25,7 @@
 #include "engine/platform/Statistics.h"
 #include "engine/ui/EventSystem.h"
 #include "game/localization/LanguageMgr.h"
+#include "game/promotion/ParentalGate.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     config.seed = opt.seed;
     eng::World world(config);
     eng::EventSystem::Of(world); // world colliders get pointer events in every scene, with or without a canvas
+    ParentalGate::Install();     // every call that leaves the game waits for a grown-up (project.json)
     Presentation presentation(world, opt);
     if (!presentation.Ok()) {
         WriteStateDump(world, opt.dumpState.empty() ? "/dev/null" : opt.dumpState);

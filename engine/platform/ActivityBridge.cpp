@@ -42,6 +42,10 @@ public:
     void OnInput(World& world) override { ActivityBridge::DeliverToGame(world); }
 };
 
+ActivityBridge::OutboundGate& Gate() {
+    static ActivityBridge::OutboundGate gate;
+    return gate;
+}
 } // namespace
 
 ActivityBridge& ActivityBridge::Current() {
@@ -60,11 +64,31 @@ void ActivityBridge::Call(std::string_view method, const nlohmann::json& args) {
 
 std::string ActivityBridge::CallString(std::string_view method, const nlohmann::json& args) {
     nlohmann::json a = args.is_array() ? args : nlohmann::json::array({args});
-    Journal::RecordActivity(std::string(method), a);
+    if (LeavesTheApp(method) && Gate()) {
+        // Copied: the gate may answer frames later, after the caller and its arguments are gone, and the
+        // activity may have been replaced by then.
+        OutboundCall call{std::string(method), a};
+        Gate()(call, [call] { ActivityBridge::Current().Forward(call.method, call.args); });
+        return {};
+    }
+    return Forward(method, a);
+}
+
+std::string ActivityBridge::Forward(std::string_view method, const nlohmann::json& args) {
+    Journal::RecordActivity(std::string(method), args);
     // Whatever the activity answers later must find its way in.
     if (World* w = World::Current()) ListenForCallbacks(*w);
-    return Handle(method, a);
+    return Handle(method, args);
 }
+
+bool ActivityBridge::LeavesTheApp(std::string_view method) {
+    return method == "RateUs" || method == "RateMe" || method == "GoToProtocol" || method == "SendEmail" ||
+           method == "SendQQMsg" || method == kOpenUrl;
+}
+
+void ActivityBridge::SetOutboundGate(OutboundGate gate) { Gate() = std::move(gate); }
+
+bool ActivityBridge::HasOutboundGate() { return static_cast<bool>(Gate()); }
 
 void ActivityBridge::SendToGame(std::string objectName, std::string operation) {
     CallbackQueue& q = Queue();

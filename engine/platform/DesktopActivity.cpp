@@ -101,6 +101,18 @@ bool DesktopActivity::IsDigits(std::string_view s) {
     return true;
 }
 
+bool DesktopActivity::IsWebAddress(std::string_view address) {
+    if (address.size() > 2048) return false;
+    size_t hostStart = 0;
+    if (address.rfind("https://", 0) == 0) hostStart = 8;
+    else if (address.rfind("http://", 0) == 0) hostStart = 7;
+    else return false;
+    if (hostStart >= address.size() || address[hostStart] == '/') return false;
+    for (unsigned char c : address)
+        if (c <= ' ' || c == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
+    return true;
+}
+
 std::string DesktopActivity::Handle(std::string_view method, const nlohmann::json& args) {
     for (auto& [name, fn] : handlers)
         if (name == method) return fn(args);
@@ -135,6 +147,13 @@ std::string DesktopActivity::Handle(std::string_view method, const nlohmann::jso
         if (auto page = Resources::Find(m_app.privacyPage, std::array<std::string_view, 1>{""}))
             open("file://" + std::filesystem::absolute(*page).string());
         else Log::Warning("GoToProtocol: the privacy page is missing: " + m_app.privacyPage);
+    } else if (method == kOpenUrl) {
+        const std::string address = Arg(args, 0);
+        if (!IsWebAddress(address)) {
+            Log::Warning("OpenURL: not a web address: " + address);
+            return {};
+        }
+        open(address);
     } else if (method == "PageBegin") {
         Statistics::Main().PageBegin(Arg(args, 0));
     } else if (method == "HideAllAds" || method == "LoadMyNativeAd" || method == "ShowMyNativeAd" || method == "InitVideoAds" ||

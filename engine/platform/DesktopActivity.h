@@ -8,14 +8,14 @@
 
 namespace eng {
 
-/// The desktop stand-in for the phone's activity: does what a desktop can. Store, mail, chat and
-/// privacy pages open with the system's handler (xdg-open, started without a shell) after their
+/// The desktop stand-in for the phone's activity: does what a desktop can. Store, mail, chat, privacy
+/// and web pages (kOpenUrl: http and https only) open with the system's handler (xdg-open, started without a shell) after their
 /// arguments are validated; headless runs only log what they would open. "ExitGame" ends the run;
 /// "PageBegin" goes to the statistics. Ad methods are handled by the ad stand-ins registered in
 /// `handlers` (they are journalled either way).
 class DesktopActivity : public ActivityBridge {
 public:
-    /// This app's store package, mail address and chat number (from assets/project.json "app").
+    /// This app's store package, mail address and privacy page (from assets/project.json "app").
     struct AppInfo {
         std::string package = "com.littlehelpers.home";
         std::string email = "hello@littlehelpers.example";
@@ -29,6 +29,9 @@ public:
     static bool IsValidPackageName(std::string_view name);
     /// True for a non-empty string of decimal digits.
     static bool IsDigits(std::string_view s);
+    /// True for an http or https address with a host, at most 2048 bytes, without spaces, control
+    /// characters, quotes or angle brackets.
+    static bool IsWebAddress(std::string_view address);
 
     /// Extra method handlers (the ad and video stand-ins register here); checked before the built-ins.
     std::vector<std::pair<std::string, std::function<std::string(const nlohmann::json&)>>> handlers;

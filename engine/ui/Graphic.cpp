@@ -20,7 +20,12 @@ Canvas* Graphic::GetCanvas() const {
 
 bool Graphic::ContainsScreenPoint(Vec2 screenPoint) {
     RectTransform* rt = GetRectTransform();
-    return rt && rt->RectangleContainsScreenPoint(screenPoint);
+    if (!rt) return false;
+    // A graphic scaled to nothing (a folded-away button) covers no point: the inverse of its degenerate
+    // transform would map every point into its rectangle and let it catch every tap on the screen.
+    const Vec3 scale = rt->GetTransform().LossyScale();
+    if (scale.x == 0 || scale.y == 0) return false;
+    return rt->RectangleContainsScreenPoint(screenPoint);
 }
 
 PixelTransform Graphic::ScreenToOutput(const RenderContext& context, const Affine& m) {

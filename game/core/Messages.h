@@ -14,6 +14,13 @@ inline constexpr char kNextStep[] = "NEXT_STEP";
 inline constexpr char kFinishOneItem[] = "FINISH_ONE_ITEM";
 /// The entrance's cartoon is over: the promotion row may show.
 inline constexpr char kShowMoreGameItem[] = "ShowMoreGameItem";
+/// Open a promoted app chosen in the more-games panel. Values: [the package name].
+inline constexpr char kMoreOfUsCanvasOpenApp[] = "MoreOfUsCanvas_OpenApp";
+/// Unfold (or fold back) the promotion fold-out group. Values: empty.
+inline constexpr char kUIMoreMgrDisplay[] = "UIMoreMgr_Display";
+/// A moment for promotion pop-ups begins (a marked screen shows) / ends. Values: empty.
+inline constexpr char kLoadMoreOfUsOpen[] = "LoadMoreOfUs_Open";
+inline constexpr char kLoadMoreOfUsClose[] = "LoadMoreOfUs_Close";
 /// Living room: one of its chores is done; back to the whole room.
 inline constexpr char kBackToLivingRoom[] = "返回客厅";
 /// Living room: a piece of rubbish went into the bin.

@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Image& off = MakeImage(c, "Off", {0, 0}, {200, 200});
                       Probe(off.GetObject(), "below");
                       off.SetEnabled(false);
+                  }},
+        StackCase{"GraphicScaledToNothingCatchesNothing",
+                  [](World& w) {
+                      Object& c = MakeCanvas(w, "C").GetObject();
+                      Probe(MakeImage(c, "Under", {0, 0}, {200, 200}).GetObject(), "top");
+                      // Folded away far from the tap: its degenerate transform must not map the tap into it.
+                      Object& folded = MakeImage(c, "Folded", {-400, 200}, {200, 200}).GetObject();
+                      Probe(folded, "below");
+                      folded.GetTransform().SetLocalScale({0, 0, 1});
+                      Object& flat = MakeImage(c, "Flat", {0, 0}, {200, 200}).GetObject();
+                      Probe(flat, "below");
+                      flat.GetTransform().SetLocalScale({1, 0, 1});
                   }}),
     [](const ::testing::TestParamInfo<StackCase>& i) { return std::string(i.param.name); });
 
