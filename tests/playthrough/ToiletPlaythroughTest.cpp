@@ -26,7 +26,8 @@ TEST(Toilet, PlaysFromTheSelectionThroughTheFiveStagesToTheCelebrationAndBack) {
     std::vector<std::string> order;
     for (const auto& m : dump["messages"]) {
         const std::string name = m["name"];
-        if (name == "ShowMoreGameItem") continue;
+        // The shell's promotion messages (the row, the pause menu's pop-up timer) are not the chore's.
+        if (name == "ShowMoreGameItem" || name.rfind("LoadMoreOfUs_", 0) == 0) continue;
         order.push_back(m["key"].is_string() ? name + " " + m["key"].get<std::string>() : name);
         EXPECT_TRUE(m["values"].is_null()) << name << " carries no values";
     }
