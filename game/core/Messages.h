@@ -30,4 +30,9 @@ inline constexpr char kWVContinueBasketball[] = "WVContinueBasketball";
 inline constexpr char kPillWatchVideoExit[] = "PillWatchVideoExit";
 inline constexpr char kWVExitBasketball[] = "WVExitBasketball";
 
+/// Pill runner: show the progress map. Values: [the metres accumulated before this run, a float].
+inline constexpr char kPillTrajectory[] = "PillTrajectory";
+/// Pill runner: the game no longer offers the video continue. No entity.
+inline constexpr char kCloseWatchVideo[] = "CloseWatchVideo";
+
 } // namespace Msg
