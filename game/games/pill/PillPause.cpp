@@ -15,7 +15,8 @@ ENG_REGISTER(PillPause);
 namespace {
 constexpr float kStep = 0.2f;
 constexpr float kPanelDownY = 370;
-constexpr float kBodyAwayX = -1500;
+// Off every screen shape: at -1500 a body 1200 wide still shows its edge on 16:9 and wider screens.
+constexpr float kBodyAwayX = -3000;
 constexpr float kDimmerAlpha = 0.7f;
 
 void Effect(const char* name) {
