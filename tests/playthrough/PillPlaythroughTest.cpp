@@ -77,4 +77,17 @@ TEST(PillRunner, AFirstRunEndsOnItsPanelAndLeavesForTheEntrance) {
     fs::remove_all(dir);
 }
 
+TEST(PillRunner, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
+    const fs::path dir = FreshTempDir("pill-drawn");
+    const auto plain = PlayPill(dir, "pill_first_run.json", "zh");
+    fs::remove_all(dir / "data");
+    const auto drawn = PlayScript(dir, "pill_first_run.json", "--scene 药丸小游戏 --fixed-dt 0.02 --lang zh --draw-every-frame");
+    ASSERT_TRUE(plain.is_object());
+    ASSERT_TRUE(drawn.is_object());
+    EXPECT_TRUE(drawn["errors"].empty()) << drawn["errors"].dump();
+    EXPECT_EQ(drawn["messages"], plain["messages"]) << "drawing every frame changes nothing of the play";
+    EXPECT_EQ(drawn["prefs"], plain["prefs"]);
+    fs::remove_all(dir);
+}
+
 } // namespace
