@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
 namespace {
@@ -66,6 +67,24 @@ void SceneSwitch(benchmark::State& state, const char* scene) {
     }
 }
 
+// The runner's frame while the ball rolls (the six seconds of Open leave it waiting at the tip area):
+// a tap on the play field sets it off, then three seconds of running, simulated and drawn.
+void PillRunning(benchmark::State& state) {
+    GameWorld g;
+    if (!g.Open("药丸小游戏", 1.0f)) return state.SkipWithError("scene did not load");
+    auto& input = g.world->Sys<eng::InputSystem>();
+    input.InjectPointer(0, eng::PointerAction::Down, {400, 360});
+    g.world->Step(kFrame);
+    input.InjectPointer(0, eng::PointerAction::Up, {400, 360});
+    g.world->Step(kFrame);
+    for (float t = 0; t < 1.0f; t += kFrame) g.world->Step(kFrame);
+    for (auto _ : state) {
+        g.world->Step(kFrame);
+        g.render->DrawFrame(*g.world);
+    }
+    state.counters["objects"] = static_cast<double>(g.world->ObjectCount());
+}
+
 // From nothing to the first drawn entrance frame, as the game starts.
 void StartToFirstEntranceFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -85,6 +104,7 @@ LH_SCENE_BENCHMARKS(entrance, "游戏入口");
 LH_SCENE_BENCHMARKS(selection, "关卡选择");
 LH_SCENE_BENCHMARKS(living_room, "清洁客厅");
 LH_SCENE_BENCHMARKS(pill_runner, "药丸小游戏");
+BENCHMARK(PillRunning)->Unit(benchmark::kMillisecond)->Iterations(180);
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
