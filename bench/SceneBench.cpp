@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "game/chores/rooms/PenShui.h"
 #include "game/core/MessageCenter.h"
@@ -98,6 +99,24 @@ void ToiletRinsingDraw(benchmark::State& state) {
     state.counters["drawCalls"] = g.render->LastDrawCalls();
 }
 
+// The runner's frame while the ball rolls (the six seconds of Open leave it waiting at the tip area):
+// a tap on the play field sets it off, then three seconds of running, simulated and drawn.
+void PillRunning(benchmark::State& state) {
+    GameWorld g;
+    if (!g.Open("药丸小游戏", 1.0f)) return state.SkipWithError("scene did not load");
+    auto& input = g.world->Sys<eng::InputSystem>();
+    input.InjectPointer(0, eng::PointerAction::Down, {400, 360});
+    g.world->Step(kFrame);
+    input.InjectPointer(0, eng::PointerAction::Up, {400, 360});
+    g.world->Step(kFrame);
+    for (float t = 0; t < 1.0f; t += kFrame) g.world->Step(kFrame);
+    for (auto _ : state) {
+        g.world->Step(kFrame);
+        g.render->DrawFrame(*g.world);
+    }
+    state.counters["objects"] = static_cast<double>(g.world->ObjectCount());
+}
+
 // From nothing to the first drawn entrance frame, as the game starts.
 void StartToFirstEntranceFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -122,10 +141,12 @@ LH_SCENE_BENCHMARKS(ironing, "烫叠衣服");
 LH_SCENE_BENCHMARKS(bedroom_hub, "整理房间入口");
 LH_SCENE_BENCHMARKS(quilt, "叠被子");
 LH_SCENE_BENCHMARKS(drawer, "整理抽屉");
+LH_SCENE_BENCHMARKS(pill_runner, "药丸小游戏");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 LH_SCENE_BENCHMARKS(toilet, "清洁厕所");
 BENCHMARK(ToiletRinsingSimulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToiletRinsingDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(PillRunning)->Unit(benchmark::kMillisecond)->Iterations(180);
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

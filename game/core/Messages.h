@@ -55,5 +55,9 @@ inline constexpr char kSprayFinished[] = "喷完";
 inline constexpr char kBrushedToilet[] = "完成刷厕所";
 /// Toilet: the cloth has wiped every water stain.
 inline constexpr char kWipedWater[] = "完成擦水渍";
+/// Pill runner: show the progress map. Values: [the metres accumulated before this run, a float].
+inline constexpr char kPillTrajectory[] = "PillTrajectory";
+/// Pill runner: the game no longer offers the video continue. No entity.
+inline constexpr char kCloseWatchVideo[] = "CloseWatchVideo";
 
 } // namespace Msg

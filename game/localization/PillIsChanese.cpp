@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 #include "game/localization/LanguageLocalization.h"
 
 ENG_REGISTER(PillIsChanese);
@@ -18,5 +19,9 @@ void PillIsChanese::Start() {
         if (!img) continue;
         LanguageLocalization::Show(*img, LanguageLocalization::GetSprite(kNames[i]));
         if (kNativeSize[i]) img->SetNativeSize();
+        // The words of a picture go on its child label of the same name, where the scene has one.
+        if (eng::Object* child = img->GetObject().Child(kNames[i]))
+            if (auto* label = child->GetComponent<eng::Text>())
+                if (auto words = LanguageLocalization::GetLanguage(kNames[i])) label->SetText(*words);
     }
 }
