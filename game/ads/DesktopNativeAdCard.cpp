@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/localization/LanguageLocalization.h"
 
 ENG_REGISTER(DesktopNativeAdCard);
@@ -36,29 +37,6 @@ constexpr Vec2 kCardOffset{0, 120};
 // The close button: a 200 px touch area around a smaller cross at the card's top right corner.
 constexpr Vec2 kCloseTouch{200, 200};
 constexpr Vec2 kClosePicture{104, 104};
-
-eng::RectTransform& Place(eng::Object& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto* r = o.GetComponent<eng::RectTransform>();
-    if (!r) r = o.AddComponent<eng::RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->pivot = pivot;
-    r->anchoredPosition = position;
-    r->sizeDelta = size;
-    return *r;
-}
-
-eng::Text& Label(eng::Object& o, std::string text, float size, eng::Color color, eng::TextAnchor alignment) {
-    auto* t = o.AddComponent<eng::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = alignment;
-    t->raycastTarget = false;
-    t->bestFit = true;
-    t->bestFitMinSize = size * 0.6f;
-    t->bestFitMaxSize = size;
-    return *t;
-}
 
 std::string Handle(std::string_view method) {
     DesktopNativeAdCard* card = DesktopNativeAdCard::Current();
@@ -97,42 +75,42 @@ void DesktopNativeAdCard::Build() {
     eng::World& w = GetWorld();
     eng::Object& card = w.CreateObject("Card", &root);
     card.SetActive(false);
-    Place(card, {0.5f, 0}, {0.5f, 0}, kCardOffset, kCardSize);
+    eng::UiBuild::Place(card, {0.5f, 0}, {0.5f, 0}, kCardOffset, kCardSize);
     card.AddComponent<eng::Image>()->sprite = "Sprites/ads/ad_card";
     // A tap anywhere on the card closes it (the whole card is a large target); nothing opens.
     auto* cardButton = card.AddComponent<eng::Button>();
     cardButton->onClick.AddListener(*this, [this] { Hide(); });
 
     eng::Object& icon = w.CreateObject("Icon", &card);
-    Place(icon, {0, 0.5f}, {0, 0.5f}, {28, 0}, {136, 136});
+    eng::UiBuild::Place(icon, {0, 0.5f}, {0, 0.5f}, {28, 0}, {136, 136});
     m_icon = icon.AddComponent<eng::Image>();
     m_icon->preserveAspect = true;
     m_icon->raycastTarget = false;
 
     eng::Object& title = w.CreateObject("Title", &card);
-    Place(title, {0, 0.5f}, {0, 0.5f}, {180, 20}, {256, 72});
-    m_title = &Label(title, "", 46, kInk, eng::TextAnchor::MiddleLeft);
+    eng::UiBuild::Place(title, {0, 0.5f}, {0, 0.5f}, {180, 20}, {256, 72});
+    m_title = &eng::UiBuild::Label(title, "", 46, kInk, eng::TextAnchor::MiddleLeft);
 
     eng::Object& english = w.CreateObject("English", &card);
-    Place(english, {0, 0.5f}, {0, 0.5f}, {180, -40}, {256, 52});
-    m_english = &Label(english, "", 32, kInk, eng::TextAnchor::MiddleLeft);
+    eng::UiBuild::Place(english, {0, 0.5f}, {0, 0.5f}, {180, -40}, {256, 52});
+    m_english = &eng::UiBuild::Label(english, "", 32, kInk, eng::TextAnchor::MiddleLeft);
 
     // The ad mark straddles the top edge on the left, where it is seen first.
     eng::Object& mark = w.CreateObject("AdMark", &card);
-    Place(mark, {0, 1}, {0, 0.5f}, {28, -2}, {160, 60});
+    eng::UiBuild::Place(mark, {0, 1}, {0, 0.5f}, {28, -2}, {160, 60});
     mark.AddComponent<eng::Image>()->sprite = "Sprites/ads/ad_badge";
     mark.GetComponent<eng::Image>()->raycastTarget = false;
     eng::Object& markText = w.CreateObject("Label", &mark);
-    auto& markRect = Place(markText, {0, 0}, {0.5f, 0.5f}, {0, 2}, {0, 0});
+    auto& markRect = eng::UiBuild::Place(markText, {0, 0}, {0.5f, 0.5f}, {0, 2}, {0, 0});
     markRect.SetAnchors({0, 0}, {1, 1});
-    Label(markText, "广告 Ad", 32, eng::Color::White(), eng::TextAnchor::MiddleCenter);
+    eng::UiBuild::Label(markText, "广告 Ad", 32, eng::Color::White(), eng::TextAnchor::MiddleCenter);
 
     eng::Object& close = w.CreateObject("Close", &card);
-    Place(close, {1, 1}, {0.5f, 0.5f}, {-14, -14}, kCloseTouch);
+    eng::UiBuild::Place(close, {1, 1}, {0.5f, 0.5f}, {-14, -14}, kCloseTouch);
     auto* touch = close.AddComponent<eng::Image>();
     touch->color = eng::Color{1, 1, 1, 0}; // the touch area; only the cross shows
     eng::Object& cross = w.CreateObject("Picture", &close);
-    Place(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kClosePicture);
+    eng::UiBuild::Place(cross, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kClosePicture);
     auto* crossImage = cross.AddComponent<eng::Image>();
     crossImage->sprite = "Sprites/ads/ad_close";
     crossImage->raycastTarget = false;

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "game/ads/WatchVideoContinue.h"
 #include "game/shell/ArmatureImage.h"
 
@@ -28,35 +29,6 @@ using eng::Vec2;
 constexpr eng::Color kInk = eng::Color::Hex(0x4A2C2A);
 // Over every canvas of the game, the quit dialog's and the native ad card's included.
 constexpr int kSortingOrder = 2000;
-
-eng::RectTransform& Place(eng::Object& o, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    auto* r = o.GetComponent<eng::RectTransform>();
-    if (!r) r = o.AddComponent<eng::RectTransform>();
-    r->SetAnchors(anchor, anchor);
-    r->pivot = pivot;
-    r->anchoredPosition = position;
-    r->sizeDelta = size;
-    return *r;
-}
-
-eng::Image& Picture(eng::Object& o, const char* sprite) {
-    auto* image = o.AddComponent<eng::Image>();
-    image->sprite = sprite;
-    image->raycastTarget = false;
-    return *image;
-}
-
-eng::Text& Label(eng::Object& o, std::string text, float size, eng::Color color) {
-    auto* t = o.AddComponent<eng::Text>();
-    t->text = std::move(text);
-    t->fontSize = size;
-    t->color = color;
-    t->raycastTarget = false;
-    t->bestFit = true;
-    t->bestFitMinSize = size * 0.6f;
-    t->bestFitMaxSize = size;
-    return *t;
-}
 
 void Answer(const char* operation) { eng::ActivityBridge::SendToGame(WatchVideoContinue::kObjectName, operation); }
 
@@ -118,17 +90,17 @@ void DesktopRewardedVideo::Build() {
     // The card covers the whole screen and takes every tap meant for the game below.
     eng::Object& card = w.CreateObject("Card", &root);
     card.SetActive(false);
-    auto& cardRect = Place(card, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& cardRect = eng::UiBuild::Place(card, {0, 0}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     cardRect.SetAnchors({0, 0}, {1, 1});
     card.AddComponent<eng::Image>()->color = kInk;
 
     eng::Object& stage = w.CreateObject("Stage", &card);
-    Place(stage, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {1040, 585});
-    Picture(stage, "Sprites/ads/video_stage");
+    eng::UiBuild::Place(stage, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {1040, 585});
+    eng::UiBuild::Picture(stage, "Sprites/ads/video_stage");
 
     // The mascot dances on the stage's grass.
     eng::Object& dancer = w.CreateObject("Dancer", &stage);
-    Place(dancer, {0.5f, 0}, {0.5f, 0}, {0, 70}, {410, 420});
+    eng::UiBuild::Place(dancer, {0.5f, 0}, {0.5f, 0}, {0, 70}, {410, 420});
     dancer.AddComponent<ArmatureImage>();
     eng::Object& rig = w.CreateObject("Rig", &dancer);
     rig.GetTransform().SetLocalScale({100, 100, 1});
@@ -137,29 +109,29 @@ void DesktopRewardedVideo::Build() {
     m_dancer = armature;
 
     eng::Object& mark = w.CreateObject("AdMark", &card);
-    Place(mark, {0, 1}, {0, 1}, {40, -40}, {240, 100});
-    Picture(mark, "Sprites/ads/video_ad_badge");
+    eng::UiBuild::Place(mark, {0, 1}, {0, 1}, {40, -40}, {240, 100});
+    eng::UiBuild::Picture(mark, "Sprites/ads/video_ad_badge");
     eng::Object& markText = w.CreateObject("Label", &mark);
-    Place(markText, {0, 0}, {0.5f, 0.5f}, {0, 4}, {0, 0}).SetAnchors({0, 0}, {1, 1});
-    Label(markText, "广告 Ad", 50, kInk);
+    eng::UiBuild::Place(markText, {0, 0}, {0.5f, 0.5f}, {0, 4}, {0, 0}).SetAnchors({0, 0}, {1, 1});
+    eng::UiBuild::Label(markText, "广告 Ad", 50, kInk);
 
     eng::Object& bar = w.CreateObject("Progress", &card);
-    Place(bar, {0.5f, 0}, {0.5f, 0}, {0, 110}, {820, 120});
-    Picture(bar, "Sprites/shared/loading_bar_frame");
+    eng::UiBuild::Place(bar, {0.5f, 0}, {0.5f, 0}, {0, 110}, {820, 120});
+    eng::UiBuild::Picture(bar, "Sprites/shared/loading_bar_frame");
     eng::Object& fill = w.CreateObject("Fill", &bar);
-    Place(fill, {0, 0}, {0, 0}, {20, 20}, {780, 80});
-    m_fill = &Picture(fill, "Sprites/shared/loading_bar_fill");
+    eng::UiBuild::Place(fill, {0, 0}, {0, 0}, {20, 20}, {780, 80});
+    m_fill = &eng::UiBuild::Picture(fill, "Sprites/shared/loading_bar_fill");
     m_fill->type = eng::ImageType::Filled;
     m_fill->fillMethod = eng::FillMethod::Horizontal;
     m_fill->fillAmount = 0;
 
     eng::Object& seconds = w.CreateObject("SecondsLeft", &card);
-    Place(seconds, {0.5f, 0}, {0.5f, 0}, {0, 240}, {760, 70});
-    m_seconds = &Label(seconds, "", 44, eng::Color::White());
+    eng::UiBuild::Place(seconds, {0.5f, 0}, {0.5f, 0}, {0, 240}, {760, 70});
+    m_seconds = &eng::UiBuild::Label(seconds, "", 44, eng::Color::White());
 
     // The close button works from the first frame: a video may always be left.
     eng::Object& close = w.CreateObject("Close", &card);
-    Place(close, {1, 1}, {1, 1}, {-40, -40}, {220, 220});
+    eng::UiBuild::Place(close, {1, 1}, {1, 1}, {-40, -40}, {220, 220});
     close.AddComponent<eng::Image>()->sprite = "Sprites/shared/button_round_coral";
     m_close = close.AddComponent<eng::Button>();
     m_close->pressedSprite = "Sprites/shared/button_round_coral_pressed";
@@ -167,8 +139,8 @@ void DesktopRewardedVideo::Build() {
     m_close->pressedContentOffset = {0, -8};
     m_close->onClick.AddListener(*this, [this] { Close(); });
     eng::Object& icon = w.CreateObject("Icon", &close);
-    Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {120, 120});
-    Picture(icon, "Sprites/shared/icon_close");
+    eng::UiBuild::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 8}, {120, 120});
+    eng::UiBuild::Picture(icon, "Sprites/shared/icon_close");
 
     m_card = &card;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "RoomScene.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,46 +13,26 @@
 #include "game/chores/rooms/LiangYiFuMgr.h"
 #include "game/chores/rooms/MoveItemClothes.h"
 #include "game/core/MessageCenter.h"
-#include "support/TestWorld.h"
 
 namespace hanging_test {
 
 using eng::Vec2;
 using eng::Vec3;
 
-int Sent(const std::string& name) {
-    const auto& m = eng::Journal::Messages();
-    return static_cast<int>(std::count_if(m.begin(), m.end(), [&](const auto& x) { return x.name == name; }));
-}
 int LoggedStartingWith(const std::string& prefix) {
     const auto& l = eng::Log::Lines();
     return static_cast<int>(std::count_if(l.begin(), l.end(), [&](const std::string& x) { return x.rfind(prefix, 0) == 0; }));
 }
 
-class Hanging : public ::testing::Test {
+class Hanging : public eng::test::RoomScene {
 protected:
-    void SetUp() override { MessageCenter::ClearMsgListener(); }
-    void TearDown() override { MessageCenter::ClearMsgListener(); }
     void Load() {
-        ASSERT_TRUE(tw->LoadSceneNow("晾衣服"));
-        tw.Step(2);
-        for (int i = 0; i < 60 * 10 && tw->Find("OpeningAnim"); ++i) tw.Step();
-        ASSERT_EQ(tw->Find("OpeningAnim"), nullptr);
+        LoadRoom("晾衣服");
         mgr = tw->FindComponent<LiangYiFuMgr>();
         ASSERT_NE(mgr, nullptr);
     }
-    Vec3 At(const std::string& name) { return tw->FindIncludingInactive(name)->GetTransform().Position(); }
-    Vec2 ScreenOf(Vec3 world) { return eng::Camera::Main()->WorldToScreenPoint(world); }
     void Hang(char key) {
-        const Vec3 from = At(std::string("Clothe") + key), to = At(std::string("Place") + key);
-        tw.PointerDown(ScreenOf(from));
-        tw.Step();
-        for (int i = 1; i <= 20; ++i) {
-            tw.PointerMove(ScreenOf(Vec3::Lerp(from, to, static_cast<float>(i) / 20.0f)));
-            tw.Step();
-        }
-        tw.PointerUp(ScreenOf(to));
-        tw.Step();
+        Drag(At(std::string("Clothe") + key), At(std::string("Place") + key));
         tw.StepSeconds(0.5f);
     }
     bool OnItsPlace(char key) {
@@ -59,7 +40,6 @@ protected:
         return std::fabs(piece.x - place.x) < 1e-3f && std::fabs(piece.y - place.y) < 1e-3f;
     }
 
-    eng::test::TestWorld tw;
     LiangYiFuMgr* mgr = nullptr;
 };
 

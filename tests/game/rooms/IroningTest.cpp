@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "RoomScene.h"
 #include "engine/core/Journal.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -13,33 +14,20 @@
 #include "game/chores/rooms/TangDieMgr.h"
 #include "game/chores/rooms/TestMovePosition.h"
 #include "game/core/MessageCenter.h"
-#include "support/TestWorld.h"
 
 namespace ironing_test {
 
 using eng::Vec2;
 using eng::Vec3;
 
-int Sent(const std::string& name) {
-    const auto& m = eng::Journal::Messages();
-    return static_cast<int>(std::count_if(m.begin(), m.end(), [&](const auto& x) { return x.name == name; }));
-}
-
-class Ironing : public ::testing::Test {
+class Ironing : public eng::test::RoomScene {
 protected:
-    void SetUp() override { MessageCenter::ClearMsgListener(); }
-    void TearDown() override { MessageCenter::ClearMsgListener(); }
     void Load() {
-        ASSERT_TRUE(tw->LoadSceneNow("烫叠衣服"));
-        tw.Step(2);
-        for (int i = 0; i < 60 * 10 && tw->Find("OpeningAnim"); ++i) tw.Step();
-        ASSERT_EQ(tw->Find("OpeningAnim"), nullptr);
+        LoadRoom("烫叠衣服");
         mgr = tw->FindComponent<TangDieMgr>();
         ASSERT_NE(mgr, nullptr);
     }
-    eng::Object* Obj(const std::string& name) { return tw->FindIncludingInactive(name); }
-    Vec3 At(const std::string& name) { return Obj(name)->GetTransform().Position(); }
-    Vec2 ScreenOf(Vec3 world) { return eng::Camera::Main()->WorldToScreenPoint(world); }
+    eng::Object* Find(const std::string& name) { return tw->FindIncludingInactive(name); }
     /// The iron of the current garment over all its spots: a tap to fetch it, then the finger's path.
     void IronGarment(int g) {
         const std::string base = "TangYiFu" + std::to_string(g);
@@ -61,13 +49,12 @@ protected:
         tw.Step();
     }
 
-    eng::test::TestWorld tw;
     TangDieMgr* mgr = nullptr;
 };
 
 TEST_F(Ironing, TheIronJumpsToTheFirstPressAndFollowsFromTheFirstRelease) {
     Load();
-    eng::Object* iron = Obj("TangYiFu1/Iron");
+    eng::Object* iron = Find("TangYiFu1/Iron");
     auto* mover = iron->GetComponent<TestMovePosition>();
     const Vec3 a{-3, 0.5f, 0}, b{2, -1, 0};
     tw.PointerDown(ScreenOf(a));
@@ -97,7 +84,7 @@ TEST_F(Ironing, EverySpotSteamsOnceAndTheGarmentLeavesFourSecondsAfterTheLast) {
     EXPECT_TRUE(Finger_Tips::Instance()->IsShown());
     IronGarment(1);
     EXPECT_FALSE(Finger_Tips::Instance()->IsShown()) << "the first press anywhere closes the hint";
-    auto* counter = Obj("TangYiFu1/Iron")->GetComponent<CleanClothesCol>();
+    auto* counter = Find("TangYiFu1/Iron")->GetComponent<CleanClothesCol>();
     EXPECT_EQ(counter->ColCount, 0);
     EXPECT_EQ(Sent("FINISH_LEVEL"), 1);
     tw.PointerDown(ScreenOf(At("TangYiFu1/Spot1")));
@@ -109,8 +96,8 @@ TEST_F(Ironing, EverySpotSteamsOnceAndTheGarmentLeavesFourSecondsAfterTheLast) {
     tw.StepSeconds(4.1f);
     EXPECT_EQ(Sent("NEXT_CLOTHE"), 1);
     EXPECT_EQ(mgr->_index, 1);
-    EXPECT_EQ(Obj("TangYiFu1"), nullptr);
-    EXPECT_TRUE(Obj("TangYiFu2")->ActiveSelf());
+    EXPECT_EQ(Find("TangYiFu1"), nullptr);
+    EXPECT_TRUE(Find("TangYiFu2")->ActiveSelf());
 }
 
 TEST_F(Ironing, FoldingOnlyMovesOnForItsStepAndTheLastGarmentEndsWithoutSliding) {
@@ -120,7 +107,7 @@ TEST_F(Ironing, FoldingOnlyMovesOnForItsStepAndTheLastGarmentEndsWithoutSliding)
         tw.StepSeconds(4.2f);
     }
     tw.StepSeconds(3.1f);
-    ASSERT_TRUE(Obj("DieYiFu")->ActiveSelf());
+    ASSERT_TRUE(Find("DieYiFu")->ActiveSelf());
     Fold("去除褶皱");
     tw.StepSeconds(2.5f);
     EXPECT_EQ(mgr->_dieIndex, 0) << "another step's name changes nothing";

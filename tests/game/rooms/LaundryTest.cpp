@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "RoomScene.h"
 #include "engine/anim/Armature.h"
 #include "engine/core/Journal.h"
 #include "engine/core/Log.h"
@@ -16,51 +17,20 @@
 #include "game/chores/rooms/XiYiFuMgr.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/SceneMgr.h"
-#include "support/TestWorld.h"
 
 namespace laundry_test {
 
 using eng::Vec2;
 using eng::Vec3;
 
-int Sent(const std::string& name) {
-    const auto& m = eng::Journal::Messages();
-    return static_cast<int>(std::count_if(m.begin(), m.end(), [&](const auto& x) { return x.name == name; }));
-}
-
-class Laundry : public ::testing::Test {
+class Laundry : public eng::test::RoomScene {
 protected:
-    void SetUp() override { MessageCenter::ClearMsgListener(); }
-    void TearDown() override { MessageCenter::ClearMsgListener(); }
     void Load() {
-        ASSERT_TRUE(tw->LoadSceneNow("洗衣服"));
-        tw.Step(2);
-        for (int i = 0; i < 60 * 10 && tw->Find("OpeningAnim"); ++i) tw.Step();
-        ASSERT_EQ(tw->Find("OpeningAnim"), nullptr);
+        LoadRoom("洗衣服");
         mgr = tw->FindComponent<XiYiFuMgr>();
         ASSERT_NE(mgr, nullptr);
     }
-    eng::Object& Obj(const std::string& name) {
-        eng::Object* o = tw->FindIncludingInactive(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
-    Vec3 At(const std::string& name) { return Obj(name).GetTransform().Position(); }
-    Vec2 ScreenOf(Vec3 world) { return eng::Camera::Main()->WorldToScreenPoint(world); }
-    void Drag(Vec3 from, Vec3 to, int frames = 20) {
-        tw.PointerDown(ScreenOf(from));
-        tw.Step();
-        for (int i = 1; i <= frames; ++i) {
-            tw.PointerMove(ScreenOf(Vec3::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames))));
-            tw.Step();
-        }
-        tw.PointerUp(ScreenOf(to));
-        tw.Step();
-    }
-    void Tap(const std::string& name) {
-        tw.Tap(ScreenOf(At(name)));
-        tw.Step();
-    }
+    void Tap(const std::string& name) { TapAt(name); }
     void Sort(const std::string& piece) {
         const bool white = piece.rfind("白", 0) == 0;
         Drag(At(piece), At(white ? "BaiKuang" : "CaiKuang"));
@@ -83,7 +53,6 @@ protected:
         ASSERT_EQ(Sent("倒完洗衣液"), 1);
     }
 
-    eng::test::TestWorld tw;
     XiYiFuMgr* mgr = nullptr;
 };
 
