@@ -158,9 +158,16 @@ void RenderSystem::OnInput(World& world) {
     }
 }
 
+void RenderSystem::OnSceneLoaded(World& world) { m_sceneLoadedInFrame = world.Time().frameCount; }
+
 void RenderSystem::OnRender(World& world) {
     m_world = &world;
     if (!m_renderer) return;
+    // A scene switched in during this frame has objects that are awake but not started: layouts,
+    // fitted backgrounds and figures that hide their own renderers are not set up yet, and drawing
+    // them would show one wrong frame (and rasterise pictures at sizes they never appear at). The
+    // last frame stays on the screen instead; the new scene is drawn from its first started frame.
+    if (m_sceneLoadedInFrame == world.Time().frameCount) return;
     if (m_window) {
         DrawFrame(world);
         SDL_RenderPresent(m_renderer);

@@ -87,6 +87,8 @@ public:
 
     void OnInput(World& world) override;
     void OnRender(World& world) override;
+    /// A scene switched in during a frame is not drawn in that frame (see OnRender).
+    void OnSceneLoaded(World& world) override;
     /// After every other system's render hook.
     int Order() const override { return 1000; }
 
@@ -124,6 +126,7 @@ private:
     bool m_inputAttached = false;
     World* m_world = nullptr; // the world this system belongs to (it owns the system)
     int64_t m_framesDrawn = 0;
+    int64_t m_sceneLoadedInFrame = -1; // frame count during which the last scene switch happened
 };
 
 } // namespace eng
