@@ -41,6 +41,25 @@ float ParseLength(const char* s) {
 SDL_Surface* ToArgb(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s) && !(s->flags & SDL_PREALLOC)) {
+        // The SVG rasteriser's format: red and blue are swapped where the pixels are and the pixels
+        // change hands to an ARGB surface, so a large raster is never held twice while converting.
+        SDL_Surface* c = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (c) {
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+                }
+            }
+            // c now owns the pixels and frees them the way s would have.
+            c->flags = (c->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+            s->pixels = nullptr;
+            SDL_FreeSurface(s);
+            return c;
+        }
+    }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return c;
@@ -121,6 +140,7 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
 }
 
 const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface) {
+    if (surface) Evict(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
     Entry& e = m_entries[key];
     e.lastUsed = m_frame;
     if (!surface) return nullptr;
@@ -247,13 +267,18 @@ void TextureCache::BeginFrame() {
         if (it->second.lastUsed < m_frame - 2) it = m_rotated.erase(it);
         else ++it;
     }
-    if (m_bytes <= m_budget) return;
+    Evict(0);
+}
+
+void TextureCache::Evict(size_t incoming) {
+    if (m_bytes + incoming <= m_budget) return;
+    // Least recently used first; nothing drawn this frame or the last one, nor generated art.
     std::vector<std::pair<int64_t, std::string>> old;
     for (const auto& [key, e] : m_entries)
         if (e.lastUsed < m_frame - 1 && key.rfind("generated:", 0) != 0) old.emplace_back(e.lastUsed, key);
     std::sort(old.begin(), old.end());
     for (const auto& [used, key] : old) {
-        if (m_bytes <= m_budget) break;
+        if (m_bytes + incoming <= m_budget) break;
         auto it = m_entries.find(key);
         if (it->second.texture) m_bytes -= it->second.texture->Bytes();
         m_entries.erase(it);

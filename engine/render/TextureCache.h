@@ -47,8 +47,13 @@ public:
 
     /// Marks the start of a frame and drops least recently used entries while over the budget.
     void BeginFrame();
-    /// Memory budget in bytes of pixel data; default 128 MB.
+    /// Memory budget in bytes of pixel data; default kDefaultBudget. A new raster that would go over it
+    /// first drops the least recently used entries not drawn this frame or the last one (so a frame
+    /// that needs more than the budget still gets every picture it draws).
     void SetBudget(size_t bytes) { m_budget = bytes; }
+    /// Twice the most the game's busiest frame draws at 1280 x 720 (about 17 MB), so pictures of the
+    /// current scene and the last one stay while tweens' passing sizes give way.
+    static constexpr size_t kDefaultBudget = 32u << 20;
     /// Number of textures held.
     size_t Count() const { return m_entries.size(); }
     /// Rasterisations (and scalings) done so far: a second draw at the same size adds none.
@@ -71,6 +76,8 @@ private:
     };
     Source& LoadSource(const std::filesystem::path& file);
     const Texture* Store(const std::string& key, SDL_Surface* surface);
+    /// Drops least recently used entries until incoming more bytes fit the budget.
+    void Evict(size_t incoming);
 
     SDL_Renderer* m_renderer;
     std::weak_ptr<void> m_alive;
@@ -79,7 +86,7 @@ private:
     std::unordered_map<std::string, Entry> m_rotated;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
-    size_t m_budget = 128u << 20;
+    size_t m_budget = kDefaultBudget;
     size_t m_rasterisations = 0;
 };
 
