@@ -38,6 +38,8 @@ void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int wi
     m_camera = cameraPosition;
     m_ppu = pixelsPerUnit;
     m_drawCalls = 0;
+    m_target = nullptr;
+    m_clipped = false;
 }
 
 PixelTransform RenderContext::ToPixels(const Affine& m) const {
@@ -145,11 +147,53 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
     if (!m_renderer) return;
+    if (color.a < 1 && BlendFill(x, y, w, h, color)) {
+        ++m_drawCalls;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     const SDL_FRect r{x, y, w, h};
     ++m_drawCalls;
     SDL_RenderFillRectF(m_renderer, &r);
+}
+
+bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
+    if (!m_target || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target)) return false;
+    // The rectangle in whole pixels as the software renderer takes it, then clipped.
+    int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    int x1 = x0 + std::max(static_cast<int>(w), 1), y1 = y0 + std::max(static_cast<int>(h), 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_target->w);
+    y1 = std::min(y1, m_target->h);
+    if (m_clipped) {
+        x0 = std::max(x0, m_clip[0]);
+        y0 = std::max(y0, m_clip[1]);
+        x1 = std::min(x1, m_clip[0] + m_clip[2]);
+        y1 = std::min(y1, m_clip[1] + m_clip[3]);
+    }
+    SDL_RenderFlush(m_renderer); // what was drawn before lies under the fill
+    if (x0 >= x1 || y0 >= y1) return true;
+    // SDL's blend of a fill: the colour premultiplied, the destination scaled by 255 - alpha, each
+    // product divided by 255 rounding down (n / 255 == (n + 1 + (n >> 8)) >> 8 for n = a * b of bytes).
+    const auto mul = [](unsigned a, unsigned b) {
+        const unsigned n = a * b;
+        return (n + 1 + (n >> 8)) >> 8;
+    };
+    const unsigned a = Channel(color.a);
+    const unsigned r = mul(Channel(color.r), a), g = mul(Channel(color.g), a), b = mul(Channel(color.b), a);
+    const unsigned inva = 255 - a;
+    for (int row = y0; row < y1; ++row) {
+        auto* p =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_target->pixels) + static_cast<ptrdiff_t>(row) * m_target->pitch);
+        for (int col = x0; col < x1; ++col) {
+            const Uint32 d = p[col];
+            const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+            p[col] = ((mul(inva, da) + a) << 24) | ((mul(inva, dr) + r) << 16) | ((mul(inva, dg) + g) << 8) | (mul(inva, db) + b);
+        }
+    }
+    return true;
 }
 
 void RenderContext::SetClipRect(float x, float y, float w, float h) {
@@ -158,10 +202,16 @@ void RenderContext::SetClipRect(float x, float y, float w, float h) {
     const int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(m_renderer, &r);
+    m_clipped = true;
+    m_clip[0] = r.x;
+    m_clip[1] = r.y;
+    m_clip[2] = r.w;
+    m_clip[3] = r.h;
 }
 
 void RenderContext::ClearClipRect() {
     if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clipped = false;
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, Vec2 localSize, SpriteDrawMode mode, Color tint,

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng {
 
@@ -58,6 +59,10 @@ public:
 
     /// Longest side of a picture's raster (see RenderConfig::maxRasterSide); at least 1.
     void SetMaxRasterSide(int pixels) { m_maxRaster = pixels > 0 ? pixels : 1; }
+    /// The ARGB8888 surface the (software) renderer draws into, when known (off-screen drawing), else
+    /// nullptr. Translucent fills are then blended straight into it, several times faster than SDL's
+    /// general blend and with the same result. Set after Begin.
+    void SetSoftwareTarget(SDL_Surface* surface) { m_target = surface; }
 
     SDL_Renderer* Sdl() const { return m_renderer; }
     TextureCache& Textures() const { return *m_textures; }
@@ -104,7 +109,12 @@ public:
 
 private:
     bool OffScreen(const Vec2 c[4]) const;
+    /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).
+    bool BlendFill(float x, float y, float w, float h, Color color);
     SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_target = nullptr;
+    bool m_clipped = false;
+    int m_clip[4] = {0, 0, 0, 0}; // x, y, w, h of the clip in output pixels while m_clipped
     TextureCache* m_textures = nullptr;
     int m_maxRaster = 4096;
     int m_width = 0, m_height = 0;

@@ -196,6 +196,7 @@ void RenderSystem::DrawFrame(World& world) {
     m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
     m_context.SetMaxRasterSide(m_config.maxRasterSide);
+    m_context.SetSoftwareTarget(m_window ? nullptr : m_surface);
 
     m_items.clear();
     for (Renderer* r : Renderer::Live()) {
