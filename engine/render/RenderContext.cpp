@@ -253,7 +253,25 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
         wantW = std::clamp(static_cast<int>(std::lround(wantW * f)), 1, cap);
         wantH = std::clamp(static_cast<int>(std::lround(wantH * f)), 1, cap);
     }
-    const Texture* raster = m_textures->Get(sprite.File(), wantW, wantH);
+    const Texture* raster = nullptr;
+    if (hint && hint->shownWidth > 0 && (wantW != hint->shownWidth || wantH != hint->shownHeight)) {
+        // A new size of a picture already on screen: made in the background when the cache may
+        // (frames drawn as they come), the last raster stretched meanwhile.
+        raster = m_textures->GetSoon(sprite.File(), wantW, wantH);
+        if (raster) {
+            hint->shownWidth = wantW;
+            hint->shownHeight = wantH;
+        } else {
+            raster = m_textures->Find(sprite.File(), hint->shownWidth, hint->shownHeight);
+        }
+    }
+    if (!raster) {
+        raster = m_textures->Get(sprite.File(), wantW, wantH);
+        if (hint) {
+            hint->shownWidth = wantW;
+            hint->shownHeight = wantH;
+        }
+    }
     if (!raster) return;
     const float sx = raster->Width() / texSize.x; // raster pixels per texture pixel
     const float sy = raster->Height() / texSize.y;

@@ -44,6 +44,9 @@ namespace eng {
 struct RasterHint {
     int lastWidth = 0, lastHeight = 0;
     int stableFrames = 0;
+    /// The raster size drawn last frame: while a new size is made in the background, this one is
+    /// drawn stretched (see TextureCache::GetSoon).
+    int shownWidth = 0, shownHeight = 0;
 };
 
 /// What renderers draw with during a frame: the output (its size in pixels), the camera mapping from

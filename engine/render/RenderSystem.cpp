@@ -168,12 +168,16 @@ void RenderSystem::OnRender(World& world) {
     // them would show one wrong frame (and rasterise pictures at sizes they never appear at). The
     // last frame stays on the screen instead; the new scene is drawn from its first started frame.
     if (m_sceneLoadedInFrame == world.Time().frameCount) return;
+    // Frames drawn as they come do not wait for a new size of a picture already shown: it is made in
+    // the background and the last size is stretched meanwhile. Screenshots and direct draws wait.
+    m_textures->SetWaitForRasters(false);
     if (m_window) {
         DrawFrame(world);
         SDL_RenderPresent(m_renderer);
     } else if (m_config.drawEveryFrame) {
         DrawFrame(world);
     }
+    m_textures->SetWaitForRasters(true);
 }
 
 void RenderSystem::DrawFrame(World& world) {

@@ -83,11 +83,29 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return made;
+}
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive) : m_renderer(renderer), m_alive(std::move(alive)) {}
 
 TextureCache::~TextureCache() {
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_queue.clear();
+        }
+        m_wake.notify_all();
+        m_worker.join();
+    }
+    for (Job& j : m_done)
+        if (j.made) SDL_FreeSurface(j.made);
     m_entries.clear();
     for (auto& [file, src] : m_sources)
         if (src.image) SDL_FreeSurface(src.image);
@@ -129,8 +147,10 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
     Source& src = m_sources[file.string()];
     if (IsSvg(file)) {
         std::ifstream in(file, std::ios::binary);
-        if (in) src.svgText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        src.failed = src.svgText.empty();
+        std::string text;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        src.failed = text.empty();
+        if (!src.failed) src.svgText = std::make_shared<const std::string>(std::move(text));
     } else {
         src.image = ToArgb(IMG_Load(file.c_str()));
         src.failed = src.image == nullptr;
@@ -174,10 +194,8 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     Source& src = LoadSource(file);
     if (src.failed) return Store(key, nullptr);
     SDL_Surface* made = nullptr;
-    if (!src.svgText.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
-        made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
-        SDL_RWclose(rw);
+    if (src.svgText) {
+        made = RasteriseSvg(*src.svgText, width, height);
     } else if (src.image->w == width && src.image->h == height) {
         made = SDL_DuplicateSurface(src.image);
     } else {
@@ -190,6 +208,76 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     if (!made) Log::Error("cannot rasterise " + file.string() + ": " + SDL_GetError());
     ++m_rasterisations;
     return Store(key, made);
+}
+
+const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int width, int height) {
+    if (m_wait) return Get(file, width, height);
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    std::string key = Key(file, width, height);
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture.get();
+    }
+    if (m_pending.count(key)) return nullptr;
+    Source& src = LoadSource(file);
+    if (!src.svgText) return Get(file, width, height);
+    if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A size not started yet gives way to a newer size of the same file: only the latest counts.
+        const std::string name = file.string();
+        for (auto q = m_queue.begin(); q != m_queue.end();)
+            if (q->file == name) {
+                m_pending.erase(q->key);
+                q = m_queue.erase(q);
+            } else ++q;
+        m_queue.push_back(Job{key, name, src.svgText, width, height, nullptr});
+    }
+    m_pending.insert(std::move(key));
+    m_wake.notify_one();
+    return nullptr;
+}
+
+const Texture* TextureCache::Find(const std::filesystem::path& file, int width, int height) {
+    auto it = m_entries.find(Key(file, std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)));
+    if (it == m_entries.end()) return nullptr;
+    it->second.lastUsed = m_frame;
+    return it->second.texture.get();
+}
+
+void TextureCache::Work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop) return;
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        job.made = RasteriseSvg(*job.svgText, job.width, job.height);
+        lock.lock();
+        m_done.push_back(std::move(job));
+    }
+}
+
+void TextureCache::StoreFinished() {
+    std::vector<Job> done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done.swap(m_done);
+    }
+    for (Job& j : done) {
+        m_pending.erase(j.key);
+        if (m_entries.count(j.key)) {
+            // Made meanwhile by a Get that could not wait.
+            if (j.made) SDL_FreeSurface(j.made);
+            continue;
+        }
+        if (!j.made) Log::Error("cannot rasterise " + j.file);
+        ++m_rasterisations;
+        Store(j.key, j.made);
+    }
 }
 
 const Texture* TextureCache::GetNatural(const std::filesystem::path& file) {
@@ -263,6 +351,7 @@ const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, 
 
 void TextureCache::BeginFrame() {
     ++m_frame;
+    if (!m_pending.empty()) StoreFinished();
     for (auto it = m_rotated.begin(); it != m_rotated.end();) {
         if (it->second.lastUsed < m_frame - 2) it = m_rotated.erase(it);
         else ++it;

@@ -1,10 +1,16 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -29,6 +35,18 @@ public:
     /// its raster fits inside the size asked for (the texture reports its real size). nullptr (logged
     /// once per file) when the file cannot be read.
     const Texture* Get(const std::filesystem::path& file, int width, int height);
+    /// Like Get, but when an SVG raster of that size is not there yet and waiting is off (see
+    /// SetWaitForRasters) it is made on a background thread: nullptr now, the texture from a later
+    /// frame on. PNG files and waiting on are the same as Get.
+    const Texture* GetSoon(const std::filesystem::path& file, int width, int height);
+    /// The texture of the file at exactly width x height if it is already there (marked used), else
+    /// nullptr; never rasterises.
+    const Texture* Find(const std::filesystem::path& file, int width, int height);
+    /// Off: GetSoon leaves new SVG rasters to the background thread (frames drawn as they come);
+    /// on (the default): every raster is made at once (screenshots, tests).
+    void SetWaitForRasters(bool wait) { m_wait = wait; }
+    /// SVG rasters asked for with GetSoon and not stored yet.
+    size_t PendingRasters() const { return m_pending.size(); }
     /// The file at its natural size.
     const Texture* GetNatural(const std::filesystem::path& file);
     /// A texture made from a surface built by make (generated art such as the default particle dot),
@@ -45,7 +63,8 @@ public:
     const Texture* Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                            bool mirrored);
 
-    /// Marks the start of a frame and drops least recently used entries while over the budget.
+    /// Marks the start of a frame, stores the rasters the background thread has finished and drops
+    /// least recently used entries while over the budget.
     void BeginFrame();
     /// Memory budget in bytes of pixel data; default kDefaultBudget. A new raster that would go over it
     /// first drops the least recently used entries not drawn this frame or the last one (so a frame
@@ -70,10 +89,19 @@ private:
         int64_t lastUsed = 0;
     };
     struct Source {
-        std::string svgText;          // SVG files
-        SDL_Surface* image = nullptr; // PNG files, ARGB8888
+        std::shared_ptr<const std::string> svgText; // SVG files
+        SDL_Surface* image = nullptr;               // PNG files, ARGB8888
         bool failed = false;
     };
+    // One raster for the background thread: the SVG's text, the size, and the made surface.
+    struct Job {
+        std::string key, file;
+        std::shared_ptr<const std::string> svgText;
+        int width = 0, height = 0;
+        SDL_Surface* made = nullptr;
+    };
+    void Work();
+    void StoreFinished();
     Source& LoadSource(const std::filesystem::path& file);
     const Texture* Store(const std::string& key, SDL_Surface* surface);
     /// Drops least recently used entries until incoming more bytes fit the budget.
@@ -88,6 +116,15 @@ private:
     size_t m_bytes = 0;
     size_t m_budget = kDefaultBudget;
     size_t m_rasterisations = 0;
+    bool m_wait = true;
+    // Background rasteriser: jobs waiting (m_queue), done (m_done), keys asked for and not stored.
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    std::vector<Job> m_done;
+    bool m_stop = false;
+    std::unordered_set<std::string> m_pending;
 };
 
 } // namespace eng

@@ -1,5 +1,7 @@
 // The texture cache's memory budget.
 #include "engine/render/TextureCache.h"
+#include <SDL2/SDL.h>
+
 #include "RenderFixture.h"
 #include "engine/core/Object.h"
 #include "engine/render/SpriteRenderer.h"
@@ -57,6 +59,72 @@ TEST_F(TextureCacheTest, ARasterKeepsItsColoursWhenConvertedForDrawing) {
     render->DrawFrame(*world);
     EXPECT_EQ(ColourAt({625, 360}), 'r');
     EXPECT_EQ(ColourAt({655, 360}), 'b');
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Frames drawn as they come (every frame drawn, as a window draws).
+class BackgroundRasterTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        world = std::make_unique<World>();
+        RenderConfig rc;
+        rc.drawEveryFrame = true;
+        render = &world->InstallSys(std::make_unique<RenderSystem>(rc));
+    }
+    // Steps until the background thread has stored what it was asked for (at most two seconds).
+    void StepUntilStored() {
+        for (int i = 0; i < 200 && render->Textures().PendingRasters() > 0; ++i) {
+            SDL_Delay(10);
+            world->Step(1.0f / 60);
+        }
+        ASSERT_EQ(render->Textures().PendingRasters(), 0u);
+    }
+    // Length of the red run through the centre row.
+    int RedAcrossCentre() {
+        int n = 0;
+        for (int x = 0; x < 1280; ++x) n += ColourAt({static_cast<float>(x), 360}) == 'r';
+        return n;
+    }
+};
+
+TEST_F(BackgroundRasterTest, ANewSizeOfAShownPictureIsMadeInTheBackgroundAndTheLastOneStretchedMeanwhile) {
+    Object& o = world->CreateObject("square");
+    o.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(Svg("square", 150, 150, "#FF0000")));
+    world->Step(1.0f / 60);
+    TextureCache& cache = render->Textures();
+    EXPECT_EQ(cache.Rasterisations(), 1u) << "a picture's first size is made at once";
+    EXPECT_NEAR(RedAcrossCentre(), 100, 1); // 150 px at 100 px a unit, 66.67 px a unit on screen
+
+    o.GetTransform().SetLocalScale({2, 2, 1});
+    world->Step(1.0f / 60);
+    EXPECT_EQ(cache.Rasterisations(), 1u) << "the frame did not wait for the new size";
+    EXPECT_EQ(cache.PendingRasters(), 1u);
+    EXPECT_NEAR(RedAcrossCentre(), 200, 2) << "the last raster, stretched, fills the new size";
+
+    // A changing size asks for a step of the size ladder first, then the exact size once it holds.
+    StepUntilStored();
+    world->Step(1.0f / 60);
+    StepUntilStored();
+    const size_t made = cache.Rasterisations();
+    EXPECT_GE(made, 2u);
+    EXPECT_LE(made, 3u);
+    world->Step(1.0f / 60);
+    EXPECT_EQ(cache.Rasterisations(), made) << "the new size is drawn from its own raster from now on";
+    EXPECT_EQ(cache.PendingRasters(), 0u);
+    EXPECT_NEAR(RedAcrossCentre(), 200, 1);
+
+    // A screenshot (a direct draw) waits for every size it draws.
+    o.GetTransform().SetLocalScale({3, 3, 1});
+    render->DrawFrame(*world);
+    EXPECT_EQ(cache.PendingRasters(), 0u);
+    EXPECT_GE(cache.Rasterisations(), 3u);
+    EXPECT_NEAR(RedAcrossCentre(), 300, 1);
 }
 
 } // namespace
