@@ -50,6 +50,24 @@ PixelTransform RenderContext::ToPixels(const Affine& m) const {
     return t;
 }
 
+void RenderContext::ClipStretch(SDL_Rect& src, SDL_FRect& dst) const {
+    // A software renderer copies the whole source rectangle before it stretches it, so a picture
+    // drawn far past the output's edges (a zoomed background) would cost its whole raster every
+    // frame. Only the source pixels that land on the output (and one more on each side, for the
+    // filter) are given, with the destination that keeps the same map from source to output.
+    constexpr float kSlack = 32; // pixels past an edge left alone
+    if (dst.x >= -kSlack && dst.y >= -kSlack && dst.x + dst.w <= m_width + kSlack && dst.y + dst.h <= m_height + kSlack) return;
+    const double kx = dst.w / src.w, ky = dst.h / src.h; // output pixels per source pixel
+    const double x0 = std::max(0.0, std::floor((0 - dst.x) / kx) - 1), y0 = std::max(0.0, std::floor((0 - dst.y) / ky) - 1);
+    const double x1 = std::min<double>(src.w, std::ceil((m_width - dst.x) / kx) + 1);
+    const double y1 = std::min<double>(src.h, std::ceil((m_height - dst.y) / ky) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_FRect to{static_cast<float>(dst.x + x0 * kx), static_cast<float>(dst.y + y0 * ky),
+                       static_cast<float>((x1 - x0) * kx), static_cast<float>((y1 - y0) * ky)};
+    src = {src.x + static_cast<int>(x0), src.y + static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    dst = to;
+}
+
 bool RenderContext::OffScreen(const Vec2 c[4]) const {
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -93,8 +111,12 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                    static_cast<int>(std::lround(centre.y - src.h * 0.5f)), src.w, src.h};
                 SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
-                const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-                SDL_RenderCopyF(m_renderer, tex, &src, &dst);
+                SDL_Rect from = src;
+                SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+                // Frames drawn as they come only: the narrowed copy lands up to a pixel apart, and
+                // screenshots stay as they are.
+                if (m_software && m_textures && !m_textures->WaitsForRasters()) ClipStretch(from, dst);
+                SDL_RenderCopyF(m_renderer, tex, &from, &dst);
             }
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;

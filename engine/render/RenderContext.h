@@ -7,6 +7,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace eng {
 
@@ -112,6 +114,8 @@ public:
 
 private:
     bool OffScreen(const Vec2 c[4]) const;
+    /// Narrows a stretched copy to the source pixels that reach the output (software renderers).
+    void ClipStretch(SDL_Rect& src, SDL_FRect& dst) const;
     /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).
     bool BlendFill(float x, float y, float w, float h, Color color);
     SDL_Renderer* m_renderer = nullptr;

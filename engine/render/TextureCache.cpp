@@ -250,13 +250,16 @@ const Texture* TextureCache::Find(const std::filesystem::path& file, int width, 
 void TextureCache::Work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        // Finished rasters wait for the next frame to be stored; past a few MB of them the thread
+        // waits until they are, so a zoom of many pictures never holds more than that in flight.
+        m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && m_doneBytes < kDoneBytes); });
         if (m_stop) return;
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
         job.made = RasteriseSvg(*job.svgText, job.width, job.height);
         lock.lock();
+        if (job.made) m_doneBytes += static_cast<size_t>(job.made->pitch) * static_cast<size_t>(job.made->h);
         m_done.push_back(std::move(job));
     }
 }
@@ -278,6 +281,12 @@ void TextureCache::StoreFinished() {
         ++m_rasterisations;
         Store(j.key, j.made);
     }
+    {
+        // Stored (copied into textures and freed): the thread may go on.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_doneBytes = 0;
+    }
+    m_wake.notify_one();
 }
 
 const Texture* TextureCache::GetNatural(const std::filesystem::path& file) {

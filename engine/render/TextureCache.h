@@ -45,6 +45,7 @@ public:
     /// Off: GetSoon leaves new SVG rasters to the background thread (frames drawn as they come);
     /// on (the default): every raster is made at once (screenshots, tests).
     void SetWaitForRasters(bool wait) { m_wait = wait; }
+    bool WaitsForRasters() const { return m_wait; }
     /// SVG rasters asked for with GetSoon and not stored yet.
     size_t PendingRasters() const { return m_pending.size(); }
     /// The file at its natural size.
@@ -123,6 +124,8 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
     std::vector<Job> m_done;
+    size_t m_doneBytes = 0;
+    static constexpr size_t kDoneBytes = 8u << 20;
     bool m_stop = false;
     std::unordered_set<std::string> m_pending;
 };

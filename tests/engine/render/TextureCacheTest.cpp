@@ -129,3 +129,34 @@ TEST_F(BackgroundRasterTest, ANewSizeOfAShownPictureIsMadeInTheBackgroundAndTheL
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+using StretchTest = BackgroundRasterTest;
+
+// A picture four screens wide, stretched from a raster capped at 512 px: live frames copy only the
+// part that lands on the output, and it lands where the whole copy does.
+TEST_F(StretchTest, APictureFarWiderThanTheOutputLandsWhereTheWholeCopyWould) {
+    render->SetMaxRasterSide(512);
+    Object& o = world->CreateObject("band");
+    o.GetTransform().SetPosition({-3, 0, 0}); // red | blue boundary 200 px left of the centre
+    o.GetTransform().SetLocalScale({40, 40, 1});
+    o.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(Svg("band", 200, 20, "#FF0000", "#0000FF")));
+    auto boundary = [&] {
+        int x = 0;
+        while (x < 1280 && ColourAt({static_cast<float>(x), 360}) == 'r') ++x;
+        return x;
+    };
+    world->Step(1.0f / 60); // a live frame
+    const int live = boundary();
+    EXPECT_EQ(ColourAt({1279, 360}), 'b');
+    render->DrawFrame(*world); // as a screenshot draws it: the whole copy
+    const int whole = boundary();
+    EXPECT_NEAR(whole, 440, 2);
+    EXPECT_NEAR(live, whole, 1);
+    EXPECT_EQ(ColourAt({1279, 360}), 'b');
+}
+
+} // namespace
+} // namespace eng::test
