@@ -139,6 +139,86 @@ void StartToFirstDrawnEntranceFrame(benchmark::State& state) {
     }
 }
 
+// Ten minutes of vacuuming in the living room, played as its playthrough gets there and then one long
+// stroke back and forth over the left of the floor (its spots there are cleaned, the rest never is, so
+// the chore goes on). Frames are simulated only (nothing drawn). Counters: mean and p99 of the first
+// and the last minute, the resident memory's growth from the first to the last minute, and the
+// objects alive at both.
+void TenMinuteScribble(benchmark::State& state) {
+    for (auto _ : state) {
+        eng::Log::Clear();
+        eng::Journal::Clear();
+        eng::Screen::Reset();
+        eng::World world;
+        eng::EventSystem::Of(world);
+        eng::RenderConfig rc;
+        rc.headless = true;
+        world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
+        eng::AudioConfig ac;
+        ac.backend = eng::AudioBackendKind::Recording;
+        world.InstallSys(std::make_unique<eng::AudioSystem>(ac));
+        std::ifstream in(eng::test::SourcePath("tests/playthrough/scripts/keting_playthrough.json"));
+        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, why;
+        auto steps = eng::JsonReader::Parse(text, why);
+        if (!steps) return state.SkipWithError("script did not load");
+        nlohmann::json script = nlohmann::json::array();
+        for (const auto& s : *steps) {
+            if (s.contains("path") && s["path"][0].value("object", "") == "Vacuum") break;
+            script.push_back(s);
+        }
+        nlohmann::json path = nlohmann::json::array({{{"object", "Vacuum"}}});
+        for (int i = 0; i < 1200; ++i) // a zigzag every half second
+            path.push_back({{"world", {i % 2 ? -7.5 : -4.5, -2.2 - 2.4 * ((i / 2) % 5) / 4.0}}});
+        auto toVacuum = ScriptRunner::Parse(script, why);
+        auto scribble = ScriptRunner::Parse(nlohmann::json::array({{{"path", path}, {"seconds", 600}}}), why);
+        if (!toVacuum || !scribble) return state.SkipWithError(why.c_str());
+        toVacuum->screenshot = [](const std::filesystem::path&) { return true; };
+        if (!world.LoadSceneNow(kLivingRoom)) return state.SkipWithError("scene did not load");
+        auto rssMb = [] {
+            long pages = 0, resident = 0;
+            std::ifstream("/proc/self/statm") >> pages >> resident;
+            return static_cast<double>(resident) * 4096.0 / (1 << 20);
+        };
+        std::vector<double> minute;
+        double firstMean = 0, firstP99 = 0, firstRss = 0, firstObjects = 0;
+        int minutes = 0;
+        for (int guard = 0; guard < 60 * 60 * 12 && minutes < 10; ++guard) {
+            const bool scribbling = toVacuum->Done();
+            ScriptRunner& runner = scribbling ? *scribble : *toVacuum;
+            runner.BeforeFrame(world);
+            const auto t0 = Clock::now();
+            world.Step(kFrame);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            runner.AfterFrame(world);
+            if (runner.Failed()) return state.SkipWithError(runner.Error().c_str());
+            if (!scribbling) continue;
+            minute.push_back(ms);
+            if (minute.size() == 3600) {
+                ++minutes;
+                double sum = 0;
+                for (double m : minute) sum += m;
+                if (minutes == 1) {
+                    firstMean = sum / 3600;
+                    firstP99 = Percentile(minute, 0.99);
+                    firstRss = rssMb();
+                    firstObjects = static_cast<double>(world.ObjectCount());
+                }
+                if (minutes == 10) {
+                    state.counters["mean_ms_min1"] = firstMean;
+                    state.counters["p99_ms_min1"] = firstP99;
+                    state.counters["mean_ms_min10"] = sum / 3600;
+                    state.counters["p99_ms_min10"] = Percentile(minute, 0.99);
+                    state.counters["rss_growth_MB"] = rssMb() - firstRss;
+                    state.counters["objects_min1"] = firstObjects;
+                    state.counters["objects_min10"] = static_cast<double>(world.ObjectCount());
+                }
+                minute.clear();
+            }
+        }
+        if (minutes < 10) return state.SkipWithError("the scribble ended before ten minutes");
+    }
+}
+
 BENCHMARK(TenSecondsEntrance)->Name("TenSecondsDrawn/entrance")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenSecondsSelection)->Name("TenSecondsDrawn/selection")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenSecondsLivingRoom)->Name("TenSecondsDrawn/living_room")->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -148,5 +228,6 @@ BENCHMARK_CAPTURE(ColdSwitch, selection_to_living_room, kSelection, kLivingRoom)
 BENCHMARK_CAPTURE(ColdSwitch, living_room_to_selection, kLivingRoom, kSelection)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColdSwitch, selection_to_entrance, kSelection, kEntrance)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstDrawnEntranceFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(TenMinuteScribble)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
