@@ -68,6 +68,8 @@ void RenderContext::ClipStretch(SDL_Rect& src, SDL_FRect& dst) const {
     dst = to;
 }
 
+bool RenderContext::Collecting() const { return m_textures && m_textures->Collecting(); }
+
 bool RenderContext::OffScreen(const Vec2 c[4]) const {
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -82,7 +84,7 @@ bool RenderContext::OffScreen(const Vec2 c[4]) const {
 void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
                                      Color tint) {
     SDL_Texture* tex = texture.Sdl();
-    if (!tex || !m_renderer || tint.a <= 0) return;
+    if (!tex || !m_renderer || tint.a <= 0 || Collecting()) return;
     const Vec2 ex = c[1] - c[0];
     const Vec2 ey = c[3] - c[0];
     const float w = ex.Length();
@@ -155,7 +157,7 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
 
 void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount) {
-    if (!m_renderer || vertexCount <= 0) return;
+    if (!m_renderer || vertexCount <= 0 || Collecting()) return;
     SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
     if (texture && !tex) return;
     if (tex) {
@@ -168,7 +170,7 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 }
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
-    if (!m_renderer) return;
+    if (!m_renderer || Collecting()) return;
     if (color.a < 1 && BlendFill(x, y, w, h, color)) {
         ++m_drawCalls;
         return;
@@ -255,6 +257,13 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     const float ky = t.ay.Length() * upsp;
     int wantW = std::max(1, static_cast<int>(std::lround(texSize.x * kx)));
     int wantH = std::max(1, static_cast<int>(std::lround(texSize.y * ky)));
+    // A first pass that only finds the rasters a frame needs leaves the hint as it was.
+    RasterHint unchanged;
+    const bool collecting = Collecting();
+    if (collecting && hint) {
+        unchanged = *hint;
+        hint = &unchanged;
+    }
     if (hint) {
         const bool changed = wantW != hint->lastWidth || wantH != hint->lastHeight;
         const bool wasDrawn = hint->lastWidth != 0;
@@ -294,7 +303,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
             hint->shownHeight = wantH;
         }
     }
-    if (!raster) return;
+    if (!raster || collecting) return;
     const float sx = raster->Width() / texSize.x; // raster pixels per texture pixel
     const float sy = raster->Height() / texSize.y;
 

@@ -114,6 +114,8 @@ public:
 
 private:
     bool OffScreen(const Vec2 c[4]) const;
+    /// A pass that only finds the rasters a frame needs (see TextureCache::BeginCollect): no drawing.
+    bool Collecting() const;
     /// Narrows a stretched copy to the source pixels that reach the output (software renderers).
     void ClipStretch(SDL_Rect& src, SDL_FRect& dst) const;
     /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).

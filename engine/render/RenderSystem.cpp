@@ -30,6 +30,9 @@ int g_nextListenerId = 1;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
+// Threads that rasterise a frame's new pictures side by side.
+constexpr int kRasterThreads = 4;
+
 } // namespace
 
 RenderSystem::RenderSystem(RenderConfig config) : m_config(std::move(config)) {
@@ -192,15 +195,14 @@ void RenderSystem::DrawFrame(World& world) {
     const float size = camera && camera->orthographicSize > 1e-4f ? camera->orthographicSize : Camera::kDefaultSize;
     const Vec2 camPos = camera ? camera->GetTransform().Position().XY() : Vec2{};
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(m_renderer);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
-    m_context.SetMaxRasterSide(m_config.maxRasterSide);
-    m_context.SetSoftwareTarget(m_window ? nullptr : m_surface);
+    auto begin = [&] {
+        m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
+        m_context.SetMaxRasterSide(m_config.maxRasterSide);
+        m_context.SetSoftwareTarget(m_window ? nullptr : m_surface);
+    };
 
     m_items.clear();
     for (Renderer* r : Renderer::Live()) {
@@ -213,6 +215,20 @@ void RenderSystem::DrawFrame(World& world) {
         if (a.z != b.z) return a.z > b.z; // further from the camera first
         return a.creation < b.creation;
     });
+    if (m_framesDrawn == 0 || m_sceneLoadedInFrame == world.Time().frameCount - 1) {
+        // The first frame of a run or of a scene draws many pictures for the first time: a pass that
+        // draws nothing finds them, they are rasterised side by side, then the frame is drawn.
+        m_textures->BeginCollect();
+        begin();
+        for (const DrawItem& item : m_items) item.renderer->Render(m_context);
+        for (const Overlay& o : m_overlays) o.draw(m_context);
+        m_context.ClearClipRect();
+        m_textures->RasteriseCollected(kRasterThreads);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(m_renderer);
+    begin();
     for (const DrawItem& item : m_items) item.renderer->Render(m_context);
     for (const Overlay& o : m_overlays) o.draw(m_context);
     SDL_RenderFlush(m_renderer);

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -193,6 +194,11 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     }
     Source& src = LoadSource(file);
     if (src.failed) return Store(key, nullptr);
+    if (m_collecting && src.svgText) {
+        if (std::none_of(m_collected.begin(), m_collected.end(), [&](const Job& j) { return j.key == key; }))
+            m_collected.push_back(Job{key, file.string(), src.svgText, width, height, nullptr});
+        return nullptr;
+    }
     SDL_Surface* made = nullptr;
     if (src.svgText) {
         made = RasteriseSvg(*src.svgText, width, height);
@@ -211,7 +217,7 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
 }
 
 const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int width, int height) {
-    if (m_wait) return Get(file, width, height);
+    if (m_wait || m_collecting) return Get(file, width, height);
     width = std::clamp(width, 1, 8192);
     height = std::clamp(height, 1, 8192);
     std::string key = Key(file, width, height);
@@ -245,6 +251,34 @@ const Texture* TextureCache::Find(const std::filesystem::path& file, int width, 
     if (it == m_entries.end()) return nullptr;
     it->second.lastUsed = m_frame;
     return it->second.texture.get();
+}
+
+void TextureCache::RasteriseCollected(int threads) {
+    m_collecting = false;
+    std::vector<Job> jobs;
+    jobs.swap(m_collected);
+    if (jobs.empty()) return;
+    // Largest first, so the threads finish together.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+            jobs[i].made = RasteriseSvg(*jobs[i].svgText, jobs[i].width, jobs[i].height);
+    };
+    std::vector<std::thread> helpers;
+    const int n = std::clamp(threads, 1, static_cast<int>(jobs.size()));
+    for (int i = 1; i < n; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    for (Job& j : jobs) {
+        if (m_entries.count(j.key)) {
+            if (j.made) SDL_FreeSurface(j.made);
+            continue;
+        }
+        if (!j.made) Log::Error("cannot rasterise " + j.file);
+        ++m_rasterisations;
+        Store(j.key, j.made);
+    }
 }
 
 void TextureCache::Work() {

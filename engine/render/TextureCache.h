@@ -48,6 +48,12 @@ public:
     bool WaitsForRasters() const { return m_wait; }
     /// SVG rasters asked for with GetSoon and not stored yet.
     size_t PendingRasters() const { return m_pending.size(); }
+    /// Between BeginCollect and RasteriseCollected, Get and GetSoon make no SVG raster: they note the
+    /// missing ones and return nullptr (a first pass over a frame that finds what it will need).
+    void BeginCollect() { m_collecting = true; }
+    bool Collecting() const { return m_collecting; }
+    /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting.
+    void RasteriseCollected(int threads);
     /// The file at its natural size.
     const Texture* GetNatural(const std::filesystem::path& file);
     /// A texture made from a surface built by make (generated art such as the default particle dot),
@@ -118,6 +124,8 @@ private:
     size_t m_budget = kDefaultBudget;
     size_t m_rasterisations = 0;
     bool m_wait = true;
+    bool m_collecting = false;
+    std::vector<Job> m_collected;
     // Background rasteriser: jobs waiting (m_queue), done (m_done), keys asked for and not stored.
     std::thread m_worker;
     std::mutex m_mutex;

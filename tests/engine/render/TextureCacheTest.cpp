@@ -1,5 +1,9 @@
 // The texture cache's memory budget.
 #include "engine/render/TextureCache.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <SDL2/SDL.h>
 
 #include "RenderFixture.h"
@@ -156,6 +160,34 @@ TEST_F(StretchTest, APictureFarWiderThanTheOutputLandsWhereTheWholeCopyWould) {
     EXPECT_NEAR(whole, 440, 2);
     EXPECT_NEAR(live, whole, 1);
     EXPECT_EQ(ColourAt({1279, 360}), 'b');
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(TextureCacheTest, TheFirstFrameRasterisesItsPicturesSideBySideAndDrawsThemAllOnce) {
+    const char* colours[] = {"#FF0000", "#00FF00", "#0000FF"};
+    for (int i = 0; i < 3; ++i) {
+        Object& o = world->CreateObject("picture" + std::to_string(i));
+        o.GetTransform().SetPosition({-4.0f + 4.0f * i, 0, 0});
+        o.GetTransform().SetLocalScale({1.0f + i, 1.0f + i, 1});
+        o.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(Svg("p" + std::to_string(i), 90, 90, colours[i])));
+    }
+    render->DrawFrame(*world);
+    EXPECT_EQ(render->Textures().Rasterisations(), 3u) << "the first pass asked for exactly the sizes the frame drew";
+    std::vector<char> first;
+    for (int x = 0; x < 1280; x += 4) first.push_back(ColourAt({static_cast<float>(x), 360}));
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'r'), 15); // 60 px
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'g'), 30); // 120 px
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'b'), 45); // 180 px
+    render->DrawFrame(*world);
+    std::vector<char> second;
+    for (int x = 0; x < 1280; x += 4) second.push_back(ColourAt({static_cast<float>(x), 360}));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(render->Textures().Rasterisations(), 3u);
 }
 
 } // namespace
