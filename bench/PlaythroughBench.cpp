@@ -4,6 +4,7 @@
 // to the first drawn frame of each scene, and start-up to the first drawn entrance frame.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -72,7 +73,7 @@ std::optional<ScriptRunner> LoadScript(const std::string& name) {
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(std::lround(p * static_cast<double>(v.size() - 1))));
     return v[i];
 }
 
