@@ -40,6 +40,26 @@ void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int wi
     m_drawCalls = 0;
     m_target = nullptr;
     m_clipped = false;
+    m_clearPending = false;
+}
+
+void RenderContext::DeferClear(Color colour) {
+    m_clearPending = true;
+    m_clearColour = colour;
+}
+
+void RenderContext::FinishClear() {
+    if (!m_clearPending || !m_renderer) return;
+    m_clearPending = false;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(m_clearColour.r), Channel(m_clearColour.g), Channel(m_clearColour.b), 255);
+    // The clear ignores the clip rectangle; it stands for the start of the frame.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+    if (clipped) SDL_RenderGetClipRect(m_renderer, &clip);
+    if (clipped) SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderClear(m_renderer);
+    if (clipped) SDL_RenderSetClipRect(m_renderer, &clip);
 }
 
 PixelTransform RenderContext::ToPixels(const Affine& m) const {
@@ -111,8 +131,13 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 // Same size as the source: snap to whole pixels so the blit copies without scaling.
                 const SDL_Rect dst{static_cast<int>(std::lround(centre.x - src.w * 0.5f)),
                                    static_cast<int>(std::lround(centre.y - src.h * 0.5f)), src.w, src.h};
+                const bool covers =
+                    copy && !m_clipped && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= m_width && dst.y + dst.h >= m_height;
+                if (covers) m_clearPending = false; // every pixel is overwritten: no clear needed
+                else FinishClear();
                 SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
+                FinishClear();
                 SDL_Rect from = src;
                 SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
                 // Frames drawn as they come only: the narrowed copy lands up to a pixel apart, and
@@ -123,6 +148,7 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
         }
+        FinishClear();
         // Whole pixels, so a turned copy (software renderers) lands exactly where the direct blit would.
         const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
         const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)),
@@ -160,6 +186,7 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
     if (!m_renderer || vertexCount <= 0 || Collecting()) return;
     SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
     if (texture && !tex) return;
+    FinishClear();
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -171,6 +198,7 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
     if (!m_renderer || Collecting()) return;
+    FinishClear();
     if (color.a < 1 && BlendFill(x, y, w, h, color)) {
         ++m_drawCalls;
         return;

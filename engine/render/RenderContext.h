@@ -109,6 +109,12 @@ public:
     void DrawSprite(const Sprite& sprite, const PixelTransform& t, Vec2 localSize, SpriteDrawMode mode, Color tint, bool flipX,
                     bool flipY, RasterHint* hint = nullptr, float unitsPerSpritePixel = 0);
 
+    /// The output is to be cleared to colour before the first draw, which happens only when that draw
+    /// does not cover the whole output with opaque pixels (a full-screen background makes the clear
+    /// needless). FinishClear clears it when nothing was drawn.
+    void DeferClear(Color colour);
+    void FinishClear();
+
     /// Draw calls issued this frame (blits and geometry), for benchmarks.
     int DrawCalls() const { return m_drawCalls; }
 
@@ -122,6 +128,8 @@ private:
     bool BlendFill(float x, float y, float w, float h, Color color);
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_target = nullptr;
+    bool m_clearPending = false;
+    Color m_clearColour;
     bool m_clipped = false;
     int m_clip[4] = {0, 0, 0, 0}; // x, y, w, h of the clip in output pixels while m_clipped
     TextureCache* m_textures = nullptr;

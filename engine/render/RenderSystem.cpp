@@ -28,8 +28,6 @@ struct ScreenListener {
 };
 int g_nextListenerId = 1;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
-
 // Threads that rasterise a frame's new pictures side by side.
 constexpr int kRasterThreads = 4;
 
@@ -225,12 +223,11 @@ void RenderSystem::DrawFrame(World& world) {
         m_context.ClearClipRect();
         m_textures->RasteriseCollected(kRasterThreads);
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(m_renderer);
     begin();
+    m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output
     for (const DrawItem& item : m_items) item.renderer->Render(m_context);
     for (const Overlay& o : m_overlays) o.draw(m_context);
+    m_context.FinishClear();
     SDL_RenderFlush(m_renderer);
     ++m_framesDrawn;
 }
