@@ -154,7 +154,13 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
         const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)),
                            static_cast<int>(std::lround(centre.y - ih * 0.5f)), iw, ih};
         if (m_software && m_textures) {
-            if (const Texture* turned = m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)) {
+            // Frames drawn as they come reuse copies turned to the nearest half degree (a swinging limb
+            // is turned once per step of its swing); screenshots turn exactly.
+            double turn = angle;
+            const Texture* turned = m_textures->WaitsForRasters()
+                                        ? m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)
+                                        : m_textures->RotatedKept(texture, src.x, src.y, src.w, src.h, iw, ih, turn, mirrored);
+            if (turned) {
                 SDL_Texture* t = turned->Sdl();
                 SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
                 SDL_SetTextureAlphaMod(t, Channel(tint.a));

@@ -359,7 +359,30 @@ const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, 
     const bool seenLastFrame = !made && e.lastUsed >= m_frame - 1;
     e.lastUsed = m_frame;
     if (e.texture || !seenLastFrame) return e.texture.get();
+    e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+    return e.texture.get();
+}
 
+const Texture* TextureCache::RotatedKept(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                         double& angle, bool mirrored) {
+    SDL_Texture* src = source.Sdl();
+    if (!src || !m_renderer) return nullptr;
+    angle = std::round(angle / kTurnStep) * kTurnStep;
+    char key[160];
+    std::snprintf(key, sizeof key, "kept %llu %d %d %d %d %d %d %ld %d", static_cast<unsigned long long>(source.Id()), srcX, srcY,
+                  srcW, srcH, w, h, std::lround(angle * 100), mirrored ? 1 : 0);
+    Entry& e = m_rotated[key];
+    e.lastUsed = m_frame;
+    if (!e.texture) {
+        e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+        e.kept = true;
+        if (e.texture) m_keptTurnedBytes += e.texture->Bytes();
+    }
+    return e.texture.get();
+}
+
+std::unique_ptr<Texture> TextureCache::MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                                  double angle, bool mirrored) {
     // The turned picture's bounding box, drawn once into a texture of its own. Copying without
     // blending keeps the picture's own alpha; the copy is blended when it is drawn.
     const double rad = angle * kDeg2Rad;
@@ -388,16 +411,33 @@ const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, 
     SDL_SetTextureBlendMode(src, mode);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    e.texture = std::make_unique<Texture>(target, bw, bh, m_alive);
-    return e.texture.get();
+    return std::make_unique<Texture>(target, bw, bh, m_alive);
 }
 
 void TextureCache::BeginFrame() {
     ++m_frame;
     if (!m_pending.empty()) StoreFinished();
     for (auto it = m_rotated.begin(); it != m_rotated.end();) {
-        if (it->second.lastUsed < m_frame - 2) it = m_rotated.erase(it);
-        else ++it;
+        const Entry& e = it->second;
+        if (e.lastUsed < m_frame - (e.kept ? kKeepTurnedFrames : 2)) {
+            if (e.kept && e.texture) m_keptTurnedBytes -= e.texture->Bytes();
+            it = m_rotated.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_keptTurnedBytes > kTurnedBudget) {
+        // Least recently used kept copies go first, never one drawn this frame or the last.
+        std::vector<std::pair<int64_t, std::string>> old;
+        for (const auto& [key, e] : m_rotated)
+            if (e.kept && e.lastUsed < m_frame - 1) old.emplace_back(e.lastUsed, key);
+        std::sort(old.begin(), old.end());
+        for (const auto& [used, key] : old) {
+            if (m_keptTurnedBytes <= kTurnedBudget) break;
+            auto it = m_rotated.find(key);
+            if (it->second.texture) m_keptTurnedBytes -= it->second.texture->Bytes();
+            m_rotated.erase(it);
+        }
     }
     Evict(0);
 }

@@ -69,6 +69,17 @@ public:
     /// for two frames are dropped.
     const Texture* Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                            bool mirrored);
+    /// For frames drawn as they come: like Rotated, but the angle is snapped to kTurnStep degrees
+    /// (angle returns the one used) and a copy is made the first time and kept while it is used now
+    /// and then, so an animated limb swinging to and fro is drawn from copies after its first swing.
+    /// Kept copies not used for kKeepTurnedFrames frames, or past kTurnedBudget bytes, are dropped.
+    const Texture* RotatedKept(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double& angle,
+                               bool mirrored);
+    /// Turned copies held (both kinds).
+    size_t TurnedCopies() const { return m_rotated.size(); }
+    static constexpr double kTurnStep = 0.5;
+    static constexpr int64_t kKeepTurnedFrames = 600;
+    static constexpr size_t kTurnedBudget = 8u << 20;
 
     /// Marks the start of a frame, stores the rasters the background thread has finished and drops
     /// least recently used entries while over the budget.
@@ -94,7 +105,10 @@ private:
     struct Entry {
         std::unique_ptr<Texture> texture; // null: the file could not be read
         int64_t lastUsed = 0;
+        bool kept = false; // a turned copy made by RotatedKept
     };
+    std::unique_ptr<Texture> MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
+                                        bool mirrored);
     struct Source {
         std::shared_ptr<const std::string> svgText; // SVG files
         SDL_Surface* image = nullptr;               // PNG files, ARGB8888
@@ -119,6 +133,7 @@ private:
     std::unordered_map<std::string, Entry> m_entries;
     std::unordered_map<std::string, Source> m_sources;
     std::unordered_map<std::string, Entry> m_rotated;
+    size_t m_keptTurnedBytes = 0;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
     size_t m_budget = kDefaultBudget;

@@ -192,3 +192,40 @@ TEST_F(TextureCacheTest, TheFirstFrameRasterisesItsPicturesSideBySideAndDrawsThe
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+using TurnTest = BackgroundRasterTest;
+
+// A picture swinging to and fro between 10 and 20 degrees, a tenth of a degree a frame.
+TEST_F(TurnTest, ASwingingPictureIsDrawnFromCopiesKeptPerHalfDegreeThatLandWhereTheExactTurnDoes) {
+    Object& o = world->CreateObject("arm");
+    o.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(Svg("arm", 300, 60, "#FF0000", "#0000FF")));
+    auto swing = [&](int frame) {
+        return 10.0f + static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100) * 0.1f;
+    };
+    for (int f = 0; f < 400; ++f) {
+        o.GetTransform().SetLocalEuler({0, 0, swing(f)});
+        world->Step(1.0f / 60);
+    }
+    EXPECT_LE(render->Textures().TurnedCopies(), 21u + 2u) << "one copy per half degree of the swing, kept";
+    EXPECT_GE(render->Textures().TurnedCopies(), 15u);
+
+    o.GetTransform().SetLocalEuler({0, 0, 14.4f});
+    world->Step(1.0f / 60);
+    std::vector<char> live;
+    for (int y = 300; y < 420; y += 3)
+        for (int x = 520; x < 760; x += 3) live.push_back(ColourAt({static_cast<float>(x), static_cast<float>(y)}));
+    render->DrawFrame(*world); // exact, as a screenshot
+    std::vector<char> exact;
+    for (int y = 300; y < 420; y += 3)
+        for (int x = 520; x < 760; x += 3) exact.push_back(ColourAt({static_cast<float>(x), static_cast<float>(y)}));
+    size_t differ = 0;
+    for (size_t i = 0; i < live.size(); ++i) differ += live[i] != exact[i];
+    EXPECT_LE(differ, live.size() / 100) << "at most a pixel's shift along the edges";
+    EXPECT_GT(std::count(live.begin(), live.end(), 'r'), 100);
+}
+
+} // namespace
+} // namespace eng::test
