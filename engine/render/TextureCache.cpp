@@ -258,27 +258,49 @@ void TextureCache::RasteriseCollected(int threads) {
     std::vector<Job> jobs;
     jobs.swap(m_collected);
     if (jobs.empty()) return;
-    // Largest first, so the threads finish together.
+    // Largest first, so the threads finish together. The helpers make rasters; this thread makes them
+    // too and stores each finished one at once, so only a few are held besides their textures.
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
     std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-            jobs[i].made = RasteriseSvg(*jobs[i].svgText, jobs[i].width, jobs[i].height);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<size_t> ready;
+    auto make = [&](size_t i) {
+        jobs[i].made = RasteriseSvg(*jobs[i].svgText, jobs[i].width, jobs[i].height);
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.push_back(i);
+        finished.notify_one();
     };
     std::vector<std::thread> helpers;
     const int n = std::clamp(threads, 1, static_cast<int>(jobs.size()));
-    for (int i = 1; i < n; ++i) helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers) t.join();
-    for (Job& j : jobs) {
-        if (m_entries.count(j.key)) {
-            if (j.made) SDL_FreeSurface(j.made);
+    for (int t = 1; t < n; ++t)
+        helpers.emplace_back([&] {
+            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) make(i);
+        });
+    for (size_t stored = 0; stored < jobs.size();) {
+        std::vector<size_t> now;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ready.empty() && next.load() >= jobs.size()) finished.wait(lock, [&] { return !ready.empty(); });
+            now.swap(ready);
+        }
+        if (now.empty()) {
+            if (size_t i = next.fetch_add(1); i < jobs.size()) make(i);
             continue;
         }
-        if (!j.made) Log::Error("cannot rasterise " + j.file);
-        ++m_rasterisations;
-        Store(j.key, j.made);
+        for (size_t i : now) {
+            Job& j = jobs[i];
+            ++stored;
+            if (m_entries.count(j.key)) {
+                if (j.made) SDL_FreeSurface(j.made);
+                continue;
+            }
+            if (!j.made) Log::Error("cannot rasterise " + j.file);
+            ++m_rasterisations;
+            Store(j.key, j.made);
+        }
     }
+    for (std::thread& t : helpers) t.join();
 }
 
 void TextureCache::Work() {

@@ -79,7 +79,7 @@ public:
     size_t TurnedCopies() const { return m_rotated.size(); }
     static constexpr double kTurnStep = 0.5;
     static constexpr int64_t kKeepTurnedFrames = 600;
-    static constexpr size_t kTurnedBudget = 8u << 20;
+    static constexpr size_t kTurnedBudget = 3u << 20;
 
     /// Marks the start of a frame, stores the rasters the background thread has finished and drops
     /// least recently used entries while over the budget.
