@@ -1,6 +1,9 @@
 // little-helpers: the game's one executable. Parses the command line, opens the window (or runs
 // headless), loads the first scene and runs the frame loop, an input script and the state dump.
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -47,6 +50,12 @@ std::optional<nlohmann::json> ReadScript(const std::string& file, std::string& e
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures' pixels (rasters, textures, turned copies) are allocated and freed as scenes and sizes
+    // change. A fixed threshold keeps every such block in memory of its own that goes back to the
+    // system when freed; glibc's moving threshold would put them in the heap, which does not shrink.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::string error;
     auto parsed = Options::Parse(argc, argv, error);
     if (!parsed) {

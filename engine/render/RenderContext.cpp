@@ -38,6 +38,28 @@ void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int wi
     m_camera = cameraPosition;
     m_ppu = pixelsPerUnit;
     m_drawCalls = 0;
+    m_target = nullptr;
+    m_clipped = false;
+    m_clearPending = false;
+}
+
+void RenderContext::DeferClear(Color colour) {
+    m_clearPending = true;
+    m_clearColour = colour;
+}
+
+void RenderContext::FinishClear() {
+    if (!m_clearPending || !m_renderer) return;
+    m_clearPending = false;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(m_clearColour.r), Channel(m_clearColour.g), Channel(m_clearColour.b), 255);
+    // The clear ignores the clip rectangle; it stands for the start of the frame.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
+    if (clipped) SDL_RenderGetClipRect(m_renderer, &clip);
+    if (clipped) SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderClear(m_renderer);
+    if (clipped) SDL_RenderSetClipRect(m_renderer, &clip);
 }
 
 PixelTransform RenderContext::ToPixels(const Affine& m) const {
@@ -47,6 +69,26 @@ PixelTransform RenderContext::ToPixels(const Affine& m) const {
     t.ay = Vec2{m.m[0][1], -m.m[1][1]} * m_ppu;
     return t;
 }
+
+void RenderContext::ClipStretch(SDL_Rect& src, SDL_FRect& dst) const {
+    // A software renderer copies the whole source rectangle before it stretches it, so a picture
+    // drawn far past the output's edges (a zoomed background) would cost its whole raster every
+    // frame. Only the source pixels that land on the output (and one more on each side, for the
+    // filter) are given, with the destination that keeps the same map from source to output.
+    constexpr float kSlack = 32; // pixels past an edge left alone
+    if (dst.x >= -kSlack && dst.y >= -kSlack && dst.x + dst.w <= m_width + kSlack && dst.y + dst.h <= m_height + kSlack) return;
+    const double kx = dst.w / src.w, ky = dst.h / src.h; // output pixels per source pixel
+    const double x0 = std::max(0.0, std::floor((0 - dst.x) / kx) - 1), y0 = std::max(0.0, std::floor((0 - dst.y) / ky) - 1);
+    const double x1 = std::min<double>(src.w, std::ceil((m_width - dst.x) / kx) + 1);
+    const double y1 = std::min<double>(src.h, std::ceil((m_height - dst.y) / ky) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const SDL_FRect to{static_cast<float>(dst.x + x0 * kx), static_cast<float>(dst.y + y0 * ky),
+                       static_cast<float>((x1 - x0) * kx), static_cast<float>((y1 - y0) * ky)};
+    src = {src.x + static_cast<int>(x0), src.y + static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    dst = to;
+}
+
+bool RenderContext::Collecting() const { return m_textures && m_textures->Collecting(); }
 
 bool RenderContext::OffScreen(const Vec2 c[4]) const {
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
@@ -82,7 +124,7 @@ SDL_FRect RenderContext::ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const {
 void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
                                      Color tint) {
     SDL_Texture* tex = texture.Sdl();
-    if (!tex || !m_renderer || tint.a <= 0) return;
+    if (!tex || !m_renderer || tint.a <= 0 || Collecting()) return;
     const Vec2 ex = c[1] - c[0];
     const Vec2 ey = c[3] - c[0];
     const float w = ex.Length();
@@ -109,21 +151,38 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 // Same size as the source: snap to whole pixels so the blit copies without scaling.
                 const SDL_Rect dst{static_cast<int>(std::lround(centre.x - src.w * 0.5f)),
                                    static_cast<int>(std::lround(centre.y - src.h * 0.5f)), src.w, src.h};
+                const bool covers =
+                    copy && !m_clipped && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= m_width && dst.y + dst.h >= m_height;
+                if (covers) m_clearPending = false; // every pixel is overwritten: no clear needed
+                else FinishClear();
                 SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
-                SDL_Rect part = src;
-                const SDL_FRect dst = ClipScaledBlit({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, part);
-                SDL_RenderCopyF(m_renderer, tex, &part, &dst);
+                FinishClear();
+                SDL_Rect from = src;
+                SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+                // Frames drawn as they come narrow the stretch to what reaches the output (it lands up to a
+                // pixel apart, so screenshots keep the exact path); every frame copies only the part of a
+                // scaled picture that lands on the target.
+                if (m_software && m_textures && !m_textures->WaitsForRasters()) ClipStretch(from, dst);
+                else dst = ClipScaledBlit(dst, from);
+                SDL_RenderCopyF(m_renderer, tex, &from, &dst);
             }
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
         }
+        FinishClear();
         // Whole pixels, so a turned copy (software renderers) lands exactly where the direct blit would.
         const int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
         const SDL_Rect dst{static_cast<int>(std::lround(centre.x - iw * 0.5f)),
                            static_cast<int>(std::lround(centre.y - ih * 0.5f)), iw, ih};
         if (m_software && m_textures) {
-            if (const Texture* turned = m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)) {
+            // Frames drawn as they come reuse copies turned to the nearest half degree (a swinging limb
+            // is turned once per step of its swing); screenshots turn exactly.
+            double turn = angle;
+            const Texture* turned = m_textures->WaitsForRasters()
+                                        ? m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)
+                                        : m_textures->RotatedKept(texture, src.x, src.y, src.w, src.h, iw, ih, turn, mirrored);
+            if (turned) {
                 SDL_Texture* t = turned->Sdl();
                 SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
                 SDL_SetTextureAlphaMod(t, Channel(tint.a));
@@ -152,9 +211,10 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
 
 void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount) {
-    if (!m_renderer || vertexCount <= 0) return;
+    if (!m_renderer || vertexCount <= 0 || Collecting()) return;
     SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
     if (texture && !tex) return;
+    FinishClear();
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
@@ -165,12 +225,55 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 }
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
-    if (!m_renderer) return;
+    if (!m_renderer || Collecting()) return;
+    FinishClear();
+    if (color.a < 1 && BlendFill(x, y, w, h, color)) {
+        ++m_drawCalls;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     const SDL_FRect r{x, y, w, h};
     ++m_drawCalls;
     SDL_RenderFillRectF(m_renderer, &r);
+}
+
+bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
+    if (!m_target || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target)) return false;
+    // The rectangle in whole pixels as the software renderer takes it, then clipped.
+    int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    int x1 = x0 + std::max(static_cast<int>(w), 1), y1 = y0 + std::max(static_cast<int>(h), 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_target->w);
+    y1 = std::min(y1, m_target->h);
+    if (m_clipped) {
+        x0 = std::max(x0, m_clip[0]);
+        y0 = std::max(y0, m_clip[1]);
+        x1 = std::min(x1, m_clip[0] + m_clip[2]);
+        y1 = std::min(y1, m_clip[1] + m_clip[3]);
+    }
+    SDL_RenderFlush(m_renderer); // what was drawn before lies under the fill
+    if (x0 >= x1 || y0 >= y1) return true;
+    // SDL's blend of a fill: the colour premultiplied, the destination scaled by 255 - alpha, each
+    // product divided by 255 rounding down (n / 255 == (n + 1 + (n >> 8)) >> 8 for n = a * b of bytes).
+    const auto mul = [](unsigned a, unsigned b) {
+        const unsigned n = a * b;
+        return (n + 1 + (n >> 8)) >> 8;
+    };
+    const unsigned a = Channel(color.a);
+    const unsigned r = mul(Channel(color.r), a), g = mul(Channel(color.g), a), b = mul(Channel(color.b), a);
+    const unsigned inva = 255 - a;
+    for (int row = y0; row < y1; ++row) {
+        auto* p =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_target->pixels) + static_cast<ptrdiff_t>(row) * m_target->pitch);
+        for (int col = x0; col < x1; ++col) {
+            const Uint32 d = p[col];
+            const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+            p[col] = ((mul(inva, da) + a) << 24) | ((mul(inva, dr) + r) << 16) | ((mul(inva, dg) + g) << 8) | (mul(inva, db) + b);
+        }
+    }
+    return true;
 }
 
 void RenderContext::SetClipRect(float x, float y, float w, float h) {
@@ -179,10 +282,16 @@ void RenderContext::SetClipRect(float x, float y, float w, float h) {
     const int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(m_renderer, &r);
+    m_clipped = true;
+    m_clip[0] = r.x;
+    m_clip[1] = r.y;
+    m_clip[2] = r.w;
+    m_clip[3] = r.h;
 }
 
 void RenderContext::ClearClipRect() {
     if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clipped = false;
 }
 
 void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, Vec2 localSize, SpriteDrawMode mode, Color tint,
@@ -204,6 +313,13 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     const float ky = t.ay.Length() * upsp;
     int wantW = std::max(1, static_cast<int>(std::lround(texSize.x * kx)));
     int wantH = std::max(1, static_cast<int>(std::lround(texSize.y * ky)));
+    // A first pass that only finds the rasters a frame needs leaves the hint as it was.
+    RasterHint unchanged;
+    const bool collecting = Collecting();
+    if (collecting && hint) {
+        unchanged = *hint;
+        hint = &unchanged;
+    }
     if (hint) {
         const bool changed = wantW != hint->lastWidth || wantH != hint->lastHeight;
         const bool wasDrawn = hint->lastWidth != 0;
@@ -224,8 +340,26 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
         wantW = std::clamp(static_cast<int>(std::lround(wantW * f)), 1, cap);
         wantH = std::clamp(static_cast<int>(std::lround(wantH * f)), 1, cap);
     }
-    const Texture* raster = m_textures->Get(sprite.File(), wantW, wantH);
-    if (!raster) return;
+    const Texture* raster = nullptr;
+    if (hint && hint->shownWidth > 0 && (wantW != hint->shownWidth || wantH != hint->shownHeight)) {
+        // A new size of a picture already on screen: made in the background when the cache may
+        // (frames drawn as they come), the last raster stretched meanwhile.
+        raster = m_textures->GetSoon(sprite.File(), wantW, wantH);
+        if (raster) {
+            hint->shownWidth = wantW;
+            hint->shownHeight = wantH;
+        } else {
+            raster = m_textures->Find(sprite.File(), hint->shownWidth, hint->shownHeight);
+        }
+    }
+    if (!raster) {
+        raster = m_textures->Get(sprite.File(), wantW, wantH);
+        if (hint) {
+            hint->shownWidth = wantW;
+            hint->shownHeight = wantH;
+        }
+    }
+    if (!raster || collecting) return;
     const float sx = raster->Width() / texSize.x; // raster pixels per texture pixel
     const float sy = raster->Height() / texSize.y;
 

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Rect;
 struct SDL_FRect;
 
@@ -45,6 +46,9 @@ namespace eng {
 struct RasterHint {
     int lastWidth = 0, lastHeight = 0;
     int stableFrames = 0;
+    /// The raster size drawn last frame: while a new size is made in the background, this one is
+    /// drawn stretched (see TextureCache::GetSoon).
+    int shownWidth = 0, shownHeight = 0;
 };
 
 /// What renderers draw with during a frame: the output (its size in pixels), the camera mapping from
@@ -60,6 +64,10 @@ public:
 
     /// Longest side of a picture's raster (see RenderConfig::maxRasterSide); at least 1.
     void SetMaxRasterSide(int pixels) { m_maxRaster = pixels > 0 ? pixels : 1; }
+    /// The ARGB8888 surface the (software) renderer draws into, when known (off-screen drawing), else
+    /// nullptr. Translucent fills are then blended straight into it, several times faster than SDL's
+    /// general blend and with the same result. Set after Begin.
+    void SetSoftwareTarget(SDL_Surface* surface) { m_target = surface; }
 
     SDL_Renderer* Sdl() const { return m_renderer; }
     TextureCache& Textures() const { return *m_textures; }
@@ -101,6 +109,12 @@ public:
     void DrawSprite(const Sprite& sprite, const PixelTransform& t, Vec2 localSize, SpriteDrawMode mode, Color tint, bool flipX,
                     bool flipY, RasterHint* hint = nullptr, float unitsPerSpritePixel = 0);
 
+    /// The output is to be cleared to colour before the first draw, which happens only when that draw
+    /// does not cover the whole output with opaque pixels (a full-screen background makes the clear
+    /// needless). FinishClear clears it when nothing was drawn.
+    void DeferClear(Color colour);
+    void FinishClear();
+
     /// Draw calls issued this frame (blits and geometry), for benchmarks.
     int DrawCalls() const { return m_drawCalls; }
 
@@ -108,7 +122,18 @@ private:
     bool OffScreen(const Vec2 c[4]) const;
     /// The part of a scaled blit of src to dst that lands on the target (src narrowed to it).
     SDL_FRect ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const;
+    /// A pass that only finds the rasters a frame needs (see TextureCache::BeginCollect): no drawing.
+    bool Collecting() const;
+    /// Narrows a stretched copy to the source pixels that reach the output (software renderers).
+    void ClipStretch(SDL_Rect& src, SDL_FRect& dst) const;
+    /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).
+    bool BlendFill(float x, float y, float w, float h, Color color);
     SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_target = nullptr;
+    bool m_clearPending = false;
+    Color m_clearColour;
+    bool m_clipped = false;
+    int m_clip[4] = {0, 0, 0, 0}; // x, y, w, h of the clip in output pixels while m_clipped
     TextureCache* m_textures = nullptr;
     int m_maxRaster = 4096;
     int m_width = 0, m_height = 0;

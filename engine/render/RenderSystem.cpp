@@ -28,7 +28,8 @@ struct ScreenListener {
 };
 int g_nextListenerId = 1;
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+// Threads that rasterise a frame's new pictures side by side.
+constexpr int kRasterThreads = 4;
 
 } // namespace
 
@@ -158,15 +159,26 @@ void RenderSystem::OnInput(World& world) {
     }
 }
 
+void RenderSystem::OnSceneLoaded(World& world) { m_sceneLoadedInFrame = world.Time().frameCount; }
+
 void RenderSystem::OnRender(World& world) {
     m_world = &world;
     if (!m_renderer) return;
+    // A scene switched in during this frame has objects that are awake but not started: layouts,
+    // fitted backgrounds and figures that hide their own renderers are not set up yet, and drawing
+    // them would show one wrong frame (and rasterise pictures at sizes they never appear at). The
+    // last frame stays on the screen instead; the new scene is drawn from its first started frame.
+    if (m_sceneLoadedInFrame == world.Time().frameCount) return;
+    // Frames drawn as they come do not wait for a new size of a picture already shown: it is made in
+    // the background and the last size is stretched meanwhile. Screenshots and direct draws wait.
+    m_textures->SetWaitForRasters(false);
     if (m_window) {
         DrawFrame(world);
         SDL_RenderPresent(m_renderer);
     } else if (m_config.drawEveryFrame) {
         DrawFrame(world);
     }
+    m_textures->SetWaitForRasters(true);
 }
 
 void RenderSystem::DrawFrame(World& world) {
@@ -181,14 +193,14 @@ void RenderSystem::DrawFrame(World& world) {
     const float size = camera && camera->orthographicSize > 1e-4f ? camera->ViewSize() : Camera::kDefaultSize;
     const Vec2 camPos = camera ? camera->GetTransform().Position().XY() : Vec2{};
     const Color bg = camera ? camera->backgroundColor : Color::Black();
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(m_renderer);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
-    m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
-                    (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
-    m_context.SetMaxRasterSide(m_config.maxRasterSide);
+    auto begin = [&] {
+        m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
+                        (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
+        m_context.SetMaxRasterSide(m_config.maxRasterSide);
+        m_context.SetSoftwareTarget(m_window ? nullptr : m_surface);
+    };
 
     m_items.clear();
     for (Renderer* r : Renderer::Live()) {
@@ -201,8 +213,21 @@ void RenderSystem::DrawFrame(World& world) {
         if (a.z != b.z) return a.z > b.z; // further from the camera first
         return a.creation < b.creation;
     });
+    if (m_framesDrawn == 0 || m_sceneLoadedInFrame == world.Time().frameCount - 1) {
+        // The first frame of a run or of a scene draws many pictures for the first time: a pass that
+        // draws nothing finds them, they are rasterised side by side, then the frame is drawn.
+        m_textures->BeginCollect();
+        begin();
+        for (const DrawItem& item : m_items) item.renderer->Render(m_context);
+        for (const Overlay& o : m_overlays) o.draw(m_context);
+        m_context.ClearClipRect();
+        m_textures->RasteriseCollected(kRasterThreads);
+    }
+    begin();
+    m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output
     for (const DrawItem& item : m_items) item.renderer->Render(m_context);
     for (const Overlay& o : m_overlays) o.draw(m_context);
+    m_context.FinishClear();
     SDL_RenderFlush(m_renderer);
     ++m_framesDrawn;
 }

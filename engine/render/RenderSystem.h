@@ -96,6 +96,8 @@ public:
 
     void OnInput(World& world) override;
     void OnRender(World& world) override;
+    /// A scene switched in during a frame is not drawn in that frame (see OnRender).
+    void OnSceneLoaded(World& world) override;
     /// After every other system's render hook.
     int Order() const override { return 1000; }
 
@@ -134,6 +136,7 @@ private:
     World* m_world = nullptr; // the world this system belongs to (it owns the system)
     int64_t m_framesDrawn = 0;
     std::pair<int, int> m_windowedSize{0, 0}; // the window's size before it filled the display
+    int64_t m_sceneLoadedInFrame = -1; // frame count during which the last scene switch happened
 };
 
 } // namespace eng

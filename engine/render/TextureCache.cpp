@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,25 @@ float ParseLength(const char* s) {
 SDL_Surface* ToArgb(SDL_Surface* s) {
     if (!s) return nullptr;
     if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s) && !(s->flags & SDL_PREALLOC)) {
+        // The SVG rasteriser's format: red and blue are swapped where the pixels are and the pixels
+        // change hands to an ARGB surface, so a large raster is never held twice while converting.
+        SDL_Surface* c = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (c) {
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint32 p = row[x];
+                    row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+                }
+            }
+            // c now owns the pixels and frees them the way s would have.
+            c->flags = (c->flags & ~SDL_PREALLOC) | (s->flags & SDL_SIMD_ALIGNED);
+            s->pixels = nullptr;
+            SDL_FreeSurface(s);
+            return c;
+        }
+    }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return c;
@@ -64,11 +84,29 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
+SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    SDL_Surface* made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    return made;
+}
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive) : m_renderer(renderer), m_alive(std::move(alive)) {}
 
 TextureCache::~TextureCache() {
+    if (m_worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_queue.clear();
+        }
+        m_wake.notify_all();
+        m_worker.join();
+    }
+    for (Job& j : m_done)
+        if (j.made) SDL_FreeSurface(j.made);
     m_entries.clear();
     for (auto& [file, src] : m_sources)
         if (src.image) SDL_FreeSurface(src.image);
@@ -110,8 +148,10 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
     Source& src = m_sources[file.string()];
     if (IsSvg(file)) {
         std::ifstream in(file, std::ios::binary);
-        if (in) src.svgText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        src.failed = src.svgText.empty();
+        std::string text;
+        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        src.failed = text.empty();
+        if (!src.failed) src.svgText = std::make_shared<const std::string>(std::move(text));
     } else {
         src.image = ToArgb(IMG_Load(file.c_str()));
         src.failed = src.image == nullptr;
@@ -121,6 +161,7 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
 }
 
 const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface) {
+    if (surface) Evict(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
     Entry& e = m_entries[key];
     e.lastUsed = m_frame;
     if (!surface) return nullptr;
@@ -153,11 +194,14 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     }
     Source& src = LoadSource(file);
     if (src.failed) return Store(key, nullptr);
+    if (m_collecting && src.svgText) {
+        if (std::none_of(m_collected.begin(), m_collected.end(), [&](const Job& j) { return j.key == key; }))
+            m_collected.push_back(Job{key, file.string(), src.svgText, width, height, nullptr});
+        return nullptr;
+    }
     SDL_Surface* made = nullptr;
-    if (!src.svgText.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(src.svgText.data(), static_cast<int>(src.svgText.size()));
-        made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
-        SDL_RWclose(rw);
+    if (src.svgText) {
+        made = RasteriseSvg(*src.svgText, width, height);
     } else if (src.image->w == width && src.image->h == height) {
         made = SDL_DuplicateSurface(src.image);
     } else {
@@ -170,6 +214,135 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     if (!made) Log::Error("cannot rasterise " + file.string() + ": " + SDL_GetError());
     ++m_rasterisations;
     return Store(key, made);
+}
+
+const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int width, int height) {
+    if (m_wait || m_collecting) return Get(file, width, height);
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    std::string key = Key(file, width, height);
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        it->second.lastUsed = m_frame;
+        return it->second.texture.get();
+    }
+    if (m_pending.count(key)) return nullptr;
+    Source& src = LoadSource(file);
+    if (!src.svgText) return Get(file, width, height);
+    if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A size not started yet gives way to a newer size of the same file: only the latest counts.
+        const std::string name = file.string();
+        for (auto q = m_queue.begin(); q != m_queue.end();)
+            if (q->file == name) {
+                m_pending.erase(q->key);
+                q = m_queue.erase(q);
+            } else ++q;
+        m_queue.push_back(Job{key, name, src.svgText, width, height, nullptr});
+    }
+    m_pending.insert(std::move(key));
+    m_wake.notify_one();
+    return nullptr;
+}
+
+const Texture* TextureCache::Find(const std::filesystem::path& file, int width, int height) {
+    auto it = m_entries.find(Key(file, std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)));
+    if (it == m_entries.end()) return nullptr;
+    it->second.lastUsed = m_frame;
+    return it->second.texture.get();
+}
+
+void TextureCache::RasteriseCollected(int threads) {
+    m_collecting = false;
+    std::vector<Job> jobs;
+    jobs.swap(m_collected);
+    if (jobs.empty()) return;
+    // Largest first, so the threads finish together. The helpers make rasters; this thread makes them
+    // too and stores each finished one at once, so only a few are held besides their textures.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<size_t> ready;
+    auto make = [&](size_t i) {
+        jobs[i].made = RasteriseSvg(*jobs[i].svgText, jobs[i].width, jobs[i].height);
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.push_back(i);
+        finished.notify_one();
+    };
+    std::vector<std::thread> helpers;
+    const int n = std::clamp(threads, 1, static_cast<int>(jobs.size()));
+    for (int t = 1; t < n; ++t)
+        helpers.emplace_back([&] {
+            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) make(i);
+        });
+    for (size_t stored = 0; stored < jobs.size();) {
+        std::vector<size_t> now;
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ready.empty() && next.load() >= jobs.size()) finished.wait(lock, [&] { return !ready.empty(); });
+            now.swap(ready);
+        }
+        if (now.empty()) {
+            if (size_t i = next.fetch_add(1); i < jobs.size()) make(i);
+            continue;
+        }
+        for (size_t i : now) {
+            Job& j = jobs[i];
+            ++stored;
+            if (m_entries.count(j.key)) {
+                if (j.made) SDL_FreeSurface(j.made);
+                continue;
+            }
+            if (!j.made) Log::Error("cannot rasterise " + j.file);
+            ++m_rasterisations;
+            Store(j.key, j.made);
+        }
+    }
+    for (std::thread& t : helpers) t.join();
+}
+
+void TextureCache::Work() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        // Finished rasters wait for the next frame to be stored; past a few MB of them the thread
+        // waits until they are, so a zoom of many pictures never holds more than that in flight.
+        m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && m_doneBytes < kDoneBytes); });
+        if (m_stop) return;
+        Job job = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        job.made = RasteriseSvg(*job.svgText, job.width, job.height);
+        lock.lock();
+        if (job.made) m_doneBytes += static_cast<size_t>(job.made->pitch) * static_cast<size_t>(job.made->h);
+        m_done.push_back(std::move(job));
+    }
+}
+
+void TextureCache::StoreFinished() {
+    std::vector<Job> done;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        done.swap(m_done);
+    }
+    for (Job& j : done) {
+        m_pending.erase(j.key);
+        if (m_entries.count(j.key)) {
+            // Made meanwhile by a Get that could not wait.
+            if (j.made) SDL_FreeSurface(j.made);
+            continue;
+        }
+        if (!j.made) Log::Error("cannot rasterise " + j.file);
+        ++m_rasterisations;
+        Store(j.key, j.made);
+    }
+    {
+        // Stored (copied into textures and freed): the thread may go on.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_doneBytes = 0;
+    }
+    m_wake.notify_one();
 }
 
 const Texture* TextureCache::GetNatural(const std::filesystem::path& file) {
@@ -208,7 +381,30 @@ const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, 
     const bool seenLastFrame = !made && e.lastUsed >= m_frame - 1;
     e.lastUsed = m_frame;
     if (e.texture || !seenLastFrame) return e.texture.get();
+    e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+    return e.texture.get();
+}
 
+const Texture* TextureCache::RotatedKept(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                         double& angle, bool mirrored) {
+    SDL_Texture* src = source.Sdl();
+    if (!src || !m_renderer) return nullptr;
+    angle = std::round(angle / kTurnStep) * kTurnStep;
+    char key[160];
+    std::snprintf(key, sizeof key, "kept %llu %d %d %d %d %d %d %ld %d", static_cast<unsigned long long>(source.Id()), srcX, srcY,
+                  srcW, srcH, w, h, std::lround(angle * 100), mirrored ? 1 : 0);
+    Entry& e = m_rotated[key];
+    e.lastUsed = m_frame;
+    if (!e.texture) {
+        e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+        e.kept = true;
+        if (e.texture) m_keptTurnedBytes += e.texture->Bytes();
+    }
+    return e.texture.get();
+}
+
+std::unique_ptr<Texture> TextureCache::MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                                  double angle, bool mirrored) {
     // The turned picture's bounding box, drawn once into a texture of its own. Copying without
     // blending keeps the picture's own alpha; the copy is blended when it is drawn.
     const double rad = angle * kDeg2Rad;
@@ -237,23 +433,46 @@ const Texture* TextureCache::Rotated(const Texture& source, int srcX, int srcY, 
     SDL_SetTextureBlendMode(src, mode);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-    e.texture = std::make_unique<Texture>(target, bw, bh, m_alive);
-    return e.texture.get();
+    return std::make_unique<Texture>(target, bw, bh, m_alive);
 }
 
 void TextureCache::BeginFrame() {
     ++m_frame;
+    if (!m_pending.empty()) StoreFinished();
     for (auto it = m_rotated.begin(); it != m_rotated.end();) {
-        if (it->second.lastUsed < m_frame - 2) it = m_rotated.erase(it);
-        else ++it;
+        const Entry& e = it->second;
+        if (e.lastUsed < m_frame - (e.kept ? kKeepTurnedFrames : 2)) {
+            if (e.kept && e.texture) m_keptTurnedBytes -= e.texture->Bytes();
+            it = m_rotated.erase(it);
+        } else {
+            ++it;
+        }
     }
-    if (m_bytes <= m_budget) return;
+    if (m_keptTurnedBytes > kTurnedBudget) {
+        // Least recently used kept copies go first, never one drawn this frame or the last.
+        std::vector<std::pair<int64_t, std::string>> old;
+        for (const auto& [key, e] : m_rotated)
+            if (e.kept && e.lastUsed < m_frame - 1) old.emplace_back(e.lastUsed, key);
+        std::sort(old.begin(), old.end());
+        for (const auto& [used, key] : old) {
+            if (m_keptTurnedBytes <= kTurnedBudget) break;
+            auto it = m_rotated.find(key);
+            if (it->second.texture) m_keptTurnedBytes -= it->second.texture->Bytes();
+            m_rotated.erase(it);
+        }
+    }
+    Evict(0);
+}
+
+void TextureCache::Evict(size_t incoming) {
+    if (m_bytes + incoming <= m_budget) return;
+    // Least recently used first; nothing drawn this frame or the last one, nor generated art.
     std::vector<std::pair<int64_t, std::string>> old;
     for (const auto& [key, e] : m_entries)
         if (e.lastUsed < m_frame - 1 && key.rfind("generated:", 0) != 0) old.emplace_back(e.lastUsed, key);
     std::sort(old.begin(), old.end());
     for (const auto& [used, key] : old) {
-        if (m_bytes <= m_budget) break;
+        if (m_bytes + incoming <= m_budget) break;
         auto it = m_entries.find(key);
         if (it->second.texture) m_bytes -= it->second.texture->Bytes();
         m_entries.erase(it);

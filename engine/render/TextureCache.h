@@ -1,10 +1,16 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -29,6 +35,25 @@ public:
     /// its raster fits inside the size asked for (the texture reports its real size). nullptr (logged
     /// once per file) when the file cannot be read.
     const Texture* Get(const std::filesystem::path& file, int width, int height);
+    /// Like Get, but when an SVG raster of that size is not there yet and waiting is off (see
+    /// SetWaitForRasters) it is made on a background thread: nullptr now, the texture from a later
+    /// frame on. PNG files and waiting on are the same as Get.
+    const Texture* GetSoon(const std::filesystem::path& file, int width, int height);
+    /// The texture of the file at exactly width x height if it is already there (marked used), else
+    /// nullptr; never rasterises.
+    const Texture* Find(const std::filesystem::path& file, int width, int height);
+    /// Off: GetSoon leaves new SVG rasters to the background thread (frames drawn as they come);
+    /// on (the default): every raster is made at once (screenshots, tests).
+    void SetWaitForRasters(bool wait) { m_wait = wait; }
+    bool WaitsForRasters() const { return m_wait; }
+    /// SVG rasters asked for with GetSoon and not stored yet.
+    size_t PendingRasters() const { return m_pending.size(); }
+    /// Between BeginCollect and RasteriseCollected, Get and GetSoon make no SVG raster: they note the
+    /// missing ones and return nullptr (a first pass over a frame that finds what it will need).
+    void BeginCollect() { m_collecting = true; }
+    bool Collecting() const { return m_collecting; }
+    /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting.
+    void RasteriseCollected(int threads);
     /// The file at its natural size.
     const Texture* GetNatural(const std::filesystem::path& file);
     /// A texture made from a surface built by make (generated art such as the default particle dot),
@@ -44,11 +69,28 @@ public:
     /// for two frames are dropped.
     const Texture* Rotated(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                            bool mirrored);
+    /// For frames drawn as they come: like Rotated, but the angle is snapped to kTurnStep degrees
+    /// (angle returns the one used) and a copy is made the first time and kept while it is used now
+    /// and then, so an animated limb swinging to and fro is drawn from copies after its first swing.
+    /// Kept copies not used for kKeepTurnedFrames frames, or past kTurnedBudget bytes, are dropped.
+    const Texture* RotatedKept(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h, double& angle,
+                               bool mirrored);
+    /// Turned copies held (both kinds).
+    size_t TurnedCopies() const { return m_rotated.size(); }
+    static constexpr double kTurnStep = 0.5;
+    static constexpr int64_t kKeepTurnedFrames = 600;
+    static constexpr size_t kTurnedBudget = 3u << 20;
 
-    /// Marks the start of a frame and drops least recently used entries while over the budget.
+    /// Marks the start of a frame, stores the rasters the background thread has finished and drops
+    /// least recently used entries while over the budget.
     void BeginFrame();
-    /// Memory budget in bytes of pixel data; default 128 MB.
+    /// Memory budget in bytes of pixel data; default kDefaultBudget. A new raster that would go over it
+    /// first drops the least recently used entries not drawn this frame or the last one (so a frame
+    /// that needs more than the budget still gets every picture it draws).
     void SetBudget(size_t bytes) { m_budget = bytes; }
+    /// Twice the most the game's busiest frame draws at 1280 x 720 (about 17 MB), so pictures of the
+    /// current scene and the last one stay while tweens' passing sizes give way.
+    static constexpr size_t kDefaultBudget = 32u << 20;
     /// Number of textures held.
     size_t Count() const { return m_entries.size(); }
     /// Rasterisations (and scalings) done so far: a second draw at the same size adds none.
@@ -63,24 +105,52 @@ private:
     struct Entry {
         std::unique_ptr<Texture> texture; // null: the file could not be read
         int64_t lastUsed = 0;
+        bool kept = false; // a turned copy made by RotatedKept
     };
+    std::unique_ptr<Texture> MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
+                                        bool mirrored);
     struct Source {
-        std::string svgText;          // SVG files
-        SDL_Surface* image = nullptr; // PNG files, ARGB8888
+        std::shared_ptr<const std::string> svgText; // SVG files
+        SDL_Surface* image = nullptr;               // PNG files, ARGB8888
         bool failed = false;
     };
+    // One raster for the background thread: the SVG's text, the size, and the made surface.
+    struct Job {
+        std::string key, file;
+        std::shared_ptr<const std::string> svgText;
+        int width = 0, height = 0;
+        SDL_Surface* made = nullptr;
+    };
+    void Work();
+    void StoreFinished();
     Source& LoadSource(const std::filesystem::path& file);
     const Texture* Store(const std::string& key, SDL_Surface* surface);
+    /// Drops least recently used entries until incoming more bytes fit the budget.
+    void Evict(size_t incoming);
 
     SDL_Renderer* m_renderer;
     std::weak_ptr<void> m_alive;
     std::unordered_map<std::string, Entry> m_entries;
     std::unordered_map<std::string, Source> m_sources;
     std::unordered_map<std::string, Entry> m_rotated;
+    size_t m_keptTurnedBytes = 0;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
-    size_t m_budget = 128u << 20;
+    size_t m_budget = kDefaultBudget;
     size_t m_rasterisations = 0;
+    bool m_wait = true;
+    bool m_collecting = false;
+    std::vector<Job> m_collected;
+    // Background rasteriser: jobs waiting (m_queue), done (m_done), keys asked for and not stored.
+    std::thread m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_queue;
+    std::vector<Job> m_done;
+    size_t m_doneBytes = 0;
+    static constexpr size_t kDoneBytes = 8u << 20;
+    bool m_stop = false;
+    std::unordered_set<std::string> m_pending;
 };
 
 } // namespace eng

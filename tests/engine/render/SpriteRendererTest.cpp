@@ -5,6 +5,7 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -278,6 +279,42 @@ TEST_F(SpriteRendererTest, SlicedSpriteKeepsItsCornersAndFillsTheDrawSize) {
     const int red = RunAcrossCentre('r'), blue = RunAcrossCentre('b');
     EXPECT_NEAR(red, 27, 3);
     EXPECT_NEAR(blue, 267 - 27, 4);
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// The clear before a frame is left out when the first picture covers the whole output with opaque
+// pixels; every other frame still starts from the camera's colour.
+TEST_F(SpriteRendererTest, AFrameStartsFromTheBackgroundUnlessAnOpaquePictureCoversItAll) {
+    Object& cam = world->CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>()->backgroundColor = Color{0, 0, 1, 1};
+    Object& back = world->CreateObject("back");
+    auto* sr = back.AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::FromFile(Svg("back", 1920, 1080, "#FF0000"))); // the whole view, opaque
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({5, 5}), 'r');
+    EXPECT_EQ(ColourAt({1275, 715}), 'r');
+
+    sr->color = Color{1, 1, 1, 0.5f}; // still covering, but translucent
+    render->DrawFrame(*world);
+    const Color c = render->PixelAt({5, 5});
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);
+    EXPECT_NEAR(c.b, 0.5f, 0.02f) << "blended over the background, not over the last frame";
+
+    sr->color = Color::White();
+    back.GetTransform().SetLocalScale({0.5f, 0.5f, 1}); // now covers the middle only
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({640, 360}), 'r');
+    EXPECT_EQ(ColourAt({5, 5}), 'b') << "the clear came back once the picture stopped covering";
+
+    back.SetActive(false);
+    render->DrawFrame(*world);
+    EXPECT_EQ(ColourAt({640, 360}), 'b') << "nothing drawn: the background alone";
 }
 
 } // namespace
