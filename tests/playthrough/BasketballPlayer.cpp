@@ -70,6 +70,7 @@ bool BasketballPlayer::Throw() {
         m_tw.PointerMove(Screen(press + Vec2{0, kPull * static_cast<float>(i) / kPullFrames}));
         m_tw.Step();
     }
+    if (beforeRelease) beforeRelease();
     m_tw.PointerUp(Screen(press + Vec2{0, kPull}));
     m_tw.Step();
     ++throws;

@@ -25,6 +25,8 @@ public:
     /// computed gravity plus the physics gravity on the body.
     float gravity = 20.8f;
     int throws = 0;
+    /// Called in the last frame of a drag, the pointer still down (the dots are showing).
+    std::function<void()> beforeRelease;
 
 private:
     BallCtrl* RestingBall() const;
