@@ -184,3 +184,99 @@ TEST(BasketballPictures, TipsAimingCleanShotLetterEndsAndTheSecondCourtInBothLan
 }
 
 } // namespace
+
+namespace {
+
+using eng::test::MessagesNamed;
+using nlohmann::json;
+
+// The game binary on the basketball scene with a committed script, 50 frames a second.
+json PlayBasketball(const std::filesystem::path& dir, const std::string& script) {
+    return eng::test::PlayScript(dir, script, "--scene 投篮游戏 --fixed-dt 0.02 --dump-objects");
+}
+double Seconds(const json& message) { return message["frame"].get<double>() * 0.02; }
+int Activity(const json& dump, const std::string& method) {
+    int n = 0;
+    for (const auto& a : dump["activity"]) n += a["method"] == method;
+    return n;
+}
+
+TEST(BasketballScripts, OutOfTimeTheVideoIsOfferedOnceAndAWatchedOneGivesThirtySeconds) {
+    const auto dir = eng::test::FreshTempDir("basketball-video");
+    const json dump = PlayBasketball(dir, "basketball_video_continue.json");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    const auto start = MessagesNamed(dump, "Countdown");
+    const auto ends = MessagesNamed(dump, "FinishCurLevel");
+    const auto resumed = MessagesNamed(dump, "WVContinueBasketball");
+    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(ends.size(), 2u);
+    ASSERT_EQ(resumed.size(), 1u);
+    // Sixty ticks, then thirty after the video (a tick waits for the first frame at or past its second).
+    EXPECT_NEAR(Seconds(ends[0]) - Seconds(start[0]), 60, 1.5);
+    EXPECT_NEAR(Seconds(ends[1]) - Seconds(resumed[0]), 30, 0.8);
+    EXPECT_EQ(Activity(dump, "ShowVideoAD"), 1) << "the second time-out offers nothing";
+    EXPECT_TRUE(MessagesNamed(dump, "WVExitBasketball").empty());
+    // The second time-out fails the level: an ad break, the defeat panel, the same level again.
+    EXPECT_EQ(Activity(dump, "ShowMyNativeAd"), 1);
+    const auto levels = MessagesNamed(dump, "SetUIData");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1]["values"], json::array({1, 5}));
+    EXPECT_NEAR(Seconds(levels[1]) - Seconds(ends[1]), 4, 0.1) << "3 seconds of the panel, 1 of fading";
+    EXPECT_EQ(dump["prefs"]["CurLevel"], 1);
+    for (const char* shot : {"basketball-tips.png", "basketball-aim.png", "basketball-offer.png", "basketball-defeat.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir / shot)) << shot;
+}
+
+TEST(BasketballScripts, DecliningTheVideoFailsTheLevelAtOnce) {
+    const auto dir = eng::test::FreshTempDir("basketball-decline");
+    const json dump = PlayBasketball(dir, "basketball_video_decline.json");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    const auto exits = MessagesNamed(dump, "WVExitBasketball");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_TRUE(MessagesNamed(dump, "WVContinueBasketball").empty());
+    EXPECT_EQ(Activity(dump, "ShowVideoAD"), 0);
+    EXPECT_EQ(Activity(dump, "ShowMyNativeAd"), 1);
+    const auto levels = MessagesNamed(dump, "SetUIData");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_NEAR(Seconds(levels[1]) - Seconds(exits[0]), 4, 0.1);
+    EXPECT_EQ(dump["prefs"]["CurLevel"], 1);
+}
+
+TEST(BasketballScripts, AReleaseAtPowerThirteenThrowsNothingAndThePowerIsTenAgain) {
+    const auto dir = eng::test::FreshTempDir("basketball-weak");
+    // 1920 x 1080 turned to portrait: 100 pixels a unit, so the press is exactly 2 units above the ball.
+    const json dump = eng::test::PlayScript(dir, "basketball_weak_release.json",
+                                            "--scene 投篮游戏 --fixed-dt 0.02 --size 1920x1080 --dump-objects");
+    ASSERT_TRUE(dump.is_object());
+    std::vector<std::string> poses;
+    for (const auto& m : MessagesNamed(dump, "PlayerAnim")) poses.push_back(m["key"]);
+    // The start button's release reaches the ball as a release without a press: "Idle".
+    EXPECT_EQ(poses, (std::vector<std::string>{"Idle", "Ready", "Idle"}));
+    EXPECT_TRUE(MessagesNamed(dump, "NextBall").empty());
+    int balls = 0;
+    for (const auto& o : dump["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "BallCtrl") {
+                ++balls;
+                EXPECT_EQ(c["fields"]["_power"], 10.0);
+                EXPECT_EQ(c["fields"]["_isShot"], false);
+                EXPECT_EQ(c["fields"]["_isFreezing"], false);
+            }
+    EXPECT_EQ(balls, 1);
+}
+
+TEST(BasketballScripts, KeyAFinishesTheNineLevelsAndThenLevelOneComesAgain) {
+    const auto dir = eng::test::FreshTempDir("basketball-key-a");
+    const json dump = PlayBasketball(dir, "basketball_key_a.json");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    std::vector<json> levels;
+    for (const auto& m : MessagesNamed(dump, "SetUIData")) levels.push_back(m["values"]);
+    EXPECT_EQ(levels, (std::vector<json>{{1, 5}, {2, 8}, {3, 15}, {4, 18}, {5, 25}, {6, 30}, {7, 35}, {8, 40}, {9, 45}, {1, 5}}));
+    EXPECT_EQ(dump["prefs"]["CurLevel"], 1) << "10 after level 9, back to 1 at the next start";
+    EXPECT_TRUE(MessagesNamed(dump, "Countdown").size() >= 9u);
+}
+
+} // namespace
