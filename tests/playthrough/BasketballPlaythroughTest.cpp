@@ -280,3 +280,36 @@ TEST(BasketballScripts, KeyAFinishesTheNineLevelsAndThenLevelOneComesAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// Width and height of a PNG file, from its header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return {0, 0};
+    unsigned char h[24] = {};
+    const size_t n = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (n < sizeof h) return {0, 0};
+    auto be = [&](int i) { return (h[i] << 24) | (h[i + 1] << 16) | (h[i + 2] << 8) | h[i + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(BasketballScripts, TheEntranceButtonOpensTheGameInPortraitAndItsReturnComesBackInLandscape) {
+    const auto dir = eng::test::FreshTempDir("basketball-entrance");
+    const json dump = eng::test::PlayScript(dir, "entrance_basketball.json", "--fixed-dt 0.02");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+    EXPECT_EQ(dump["scene"], "游戏入口");
+    ASSERT_FALSE(dump["activity"].empty());
+    EXPECT_EQ(dump["activity"][0]["method"], "PageBegin");
+    EXPECT_EQ(dump["activity"][0]["args"], json::array({"LH_Shoot"}));
+    EXPECT_EQ(MessagesNamed(dump, "SetUIData").size(), 1u);
+    const auto game = PngSize(dir / "basketball-from-entrance.png");
+    const auto back = PngSize(dir / "entrance-again.png");
+    EXPECT_LT(game.first, game.second) << "portrait";
+    EXPECT_GT(back.first, back.second) << "landscape again";
+    EXPECT_TRUE(std::filesystem::exists(dir / "basketball-paused.png"));
+}
+
+} // namespace
