@@ -84,6 +84,7 @@ void StartToFirstEntranceFrame(benchmark::State& state) {
 LH_SCENE_BENCHMARKS(entrance, "游戏入口");
 LH_SCENE_BENCHMARKS(selection, "关卡选择");
 LH_SCENE_BENCHMARKS(living_room, "清洁客厅");
+LH_SCENE_BENCHMARKS(basketball, "投篮游戏");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 

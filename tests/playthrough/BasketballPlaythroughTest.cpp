@@ -313,3 +313,20 @@ TEST(BasketballScripts, TheEntranceButtonOpensTheGameInPortraitAndItsReturnComes
 }
 
 } // namespace
+
+namespace {
+
+TEST(BasketballScripts, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
+    const auto dir = eng::test::FreshTempDir("basketball-drawn");
+    const json plain = eng::test::PlayScript(dir, "basketball_key_a.json", "--scene 投篮游戏 --fixed-dt 0.02");
+    std::filesystem::remove_all(dir / "data");
+    const json drawn = eng::test::PlayScript(dir, "basketball_key_a.json", "--scene 投篮游戏 --fixed-dt 0.02 --draw-every-frame");
+    ASSERT_TRUE(plain.is_object());
+    ASSERT_TRUE(drawn.is_object());
+    EXPECT_TRUE(drawn["errors"].empty()) << drawn["errors"].dump();
+    EXPECT_EQ(drawn["messages"], plain["messages"]) << "drawing every frame changes nothing of the play";
+    EXPECT_EQ(drawn["prefs"], plain["prefs"]);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
