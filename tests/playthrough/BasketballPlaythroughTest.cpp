@@ -330,3 +330,38 @@ TEST(BasketballScripts, PlaysTheSameWithEveryFrameDrawnAsAWindowDraws) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BasketballAutoPlayer, ABallInTheAirWhenTheTimeRunsOutStillScores) {
+    MessageCenter::ClearMsgListener();
+    eng::KeyValueStore::Main().DeleteAll();
+    TestWorld tw; // seed 1: the first throw goes in
+    ASSERT_TRUE(tw->LoadSceneNow("投篮游戏"));
+    tw.StepSeconds(2);
+    eng::Object* start = tw->Find("BtnStart");
+    ASSERT_NE(start, nullptr);
+    tw.Tap(*eng::EventSystem::Of(tw.world()).ScreenPointOf(tw.world(), *start));
+    auto* clock = tw->FindComponent<CountdownCtrl>();
+    auto* ui = tw->FindComponent<UIBasketBallMgr>();
+    ASSERT_TRUE(clock && ui);
+    BasketballPlayer player(tw);
+    ASSERT_TRUE(player.Throw());
+    clock->TotalTime = 1;
+    clock->_timer = 0.1f;
+    tw.StepSeconds(0.2f);
+    ASSERT_TRUE(eng::Journal::HasMessage("FinishCurLevel"));
+    EXPECT_FALSE(eng::Journal::HasMessage("Score"));
+    tw.StepSeconds(2.5f);
+    const auto& m = eng::Journal::Messages();
+    auto at = [&](const char* name) {
+        return std::find_if(m.begin(), m.end(), [&](const auto& x) { return x.name == name; }) - m.begin();
+    };
+    EXPECT_LT(at("FinishCurLevel"), at("Score")) << "the goal came after the time ran out";
+    EXPECT_EQ(Count("Score"), 1);
+    EXPECT_GE(ui->_curScore, 1) << "counted (a clean shot counts one more)";
+    EXPECT_NE(tw->Find("WatchVideoContinue/ContinueUI"), nullptr) << "the offer is open meanwhile";
+    MessageCenter::ClearMsgListener();
+}
+
+} // namespace

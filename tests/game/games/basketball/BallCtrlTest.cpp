@@ -162,6 +162,20 @@ TEST_F(Ball, APressBelowTheBallCountsAsFourUnitsAboveIt) {
     EXPECT_FLOAT_EQ(ball->_clickAngle, 49) << "85 + 6 * -6";
 }
 
+TEST_F(Ball, APressLeftOfTheBallAimsDownwardsAtFirstThenTheSameFrameClampsTheDirection) {
+    // Left of the ball, a hair above it: about 177 + 30 = 207 degrees, a downward throw, so the press
+    // lays only the dot on the ball; the held steps of the frame aim at min(207, 88) and add one dot.
+    tw.PointerDown(Screen({-5, -3.9f}));
+    tw.Step();
+    const float pressAngle = 180 - std::atan2(0.1f, 2.0f) * 180 / 3.14159265f;
+    EXPECT_NEAR(ball->_clickAngle, pressAngle + 30, 1e-3) << "the stored angle is not capped";
+    EXPECT_NEAR(ball->_power, 10 + 1.5f * std::sqrt(4.01f), 1e-4);
+    ASSERT_EQ(ball->Dots().size(), 2u);
+    EXPECT_EQ(ball->Dots()[0]->GetTransform().Position(), (Vec3{-3, -4, 0}));
+    EXPECT_NEAR(ball->MoveSpeed.y, ball->_power * std::sin(88 * 3.14159265f / 180), 1e-4);
+    EXPECT_NEAR(ball->Dots()[1]->GetTransform().Position().x, -3 + 0.1f * ball->MoveSpeed.x, 1e-4);
+}
+
 TEST_F(Ball, DraggingBackRemovesDotsOnlyWhileMoreThanFourShow) {
     tw.PointerDown(Screen({-3, -1}));
     tw.Step();

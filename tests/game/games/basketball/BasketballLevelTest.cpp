@@ -233,4 +233,33 @@ TEST_F(BasketballLevel, AWeakReleaseOnTheCourtThrowsNothing) {
     EXPECT_EQ(Dispatched("NextBall"), 0);
 }
 
+TEST_F(BasketballLevel, AReleaseOverAButtonIsIgnoredAndThePowerCarriesIntoTheNextPress) {
+    eng::Screen::SetSize(1920, 1080);
+    Load();
+    eng::Screen::SetSize(1080, 1920);
+    tw.Step();
+    Start();
+    tw.Step(3);
+    auto* ball = tw->FindComponent<BallCtrl>();
+    ASSERT_NE(ball, nullptr);
+    auto screen = [](eng::Vec2 w) { return w * 100 + eng::Vec2{540, 960}; };
+    const eng::Vec2 press = screen({ball->_ballPoint.x, ball->_ballPoint.y + 3});
+    const eng::Vec2 pause = *eng::EventSystem::Of(tw.world()).ScreenPointOf(tw.world(), *tw->Find("PauseButton"));
+    tw.PointerDown(press);
+    tw.Step();
+    tw.PointerMove(pause);
+    tw.Step();
+    ASSERT_FALSE(ball->Dots().empty());
+    const float power = ball->_power;
+    tw.PointerUp(pause);
+    tw.Step(2);
+    EXPECT_FALSE(ball->Dots().empty()) << "the dots stay";
+    EXPECT_FALSE(ball->_isFreezing);
+    EXPECT_FLOAT_EQ(ball->_power, power);
+    EXPECT_EQ(tw->Time().timeScale, 1.0f) << "a press that began on the court is no click on the button";
+    tw.PointerDown(press);
+    tw.Step();
+    EXPECT_FLOAT_EQ(ball->_power, power + 1.5f * 3);
+}
+
 } // namespace
