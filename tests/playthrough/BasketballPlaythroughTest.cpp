@@ -365,3 +365,20 @@ TEST(BasketballAutoPlayer, ABallInTheAirWhenTheTimeRunsOutStillScores) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BasketballScripts, TheOtherTwoGameButtonsReportTheirPageAndComeBackThroughTheLoadingScreenWhileTheirGamesAreMissing) {
+    const auto dir = eng::test::FreshTempDir("entrance-missing-games");
+    const json dump = eng::test::PlayScript(dir, "entrance_missing_game.json", "--fixed-dt 0.02");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["scene"], "游戏入口");
+    std::vector<json> pages;
+    for (const auto& a : dump["activity"])
+        if (a["method"] == "PageBegin") pages.push_back(a["args"]);
+    EXPECT_EQ(pages, (std::vector<json>{json::array({"LH_Penguin"}), json::array({"LH_Default"})}));
+    EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 保护企鹅; back to 游戏入口"), 1);
+    EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 药丸小游戏; back to 游戏入口"), 1);
+}
+
+} // namespace
