@@ -58,6 +58,26 @@ bool BasketballPlayer::Throw() {
         plan(hoop, speed, angle, seconds);
         hoop = b + drift * (seconds + 0.3f + kPullFrames * TestWorld::kFrame);
     }
+    // Through a floating letter on the way, when the arc that passes both still drops into the hoop:
+    // y = a x - b x^2 through the letter and the hoop (x, y from the ball), vx = sqrt(g / 2b).
+    Object* letter = nullptr;
+    m_tw->ForEachObject(
+        [&](Object& o) {
+            if (!letter && o.CompareTag("Letter") && o.Name().find("(Clone)") != std::string::npos) letter = &o;
+        },
+        false);
+    if (chaseLetters && letter) {
+        const Vec2 l = letter->GetTransform().Position().XY() - from, h = b - from;
+        const float det = l.x * h.x * h.x - h.x * l.x * l.x;
+        const float a = (l.y * h.x * h.x - h.y * l.x * l.x) / det;
+        const float bq = (l.y * h.x - h.y * l.x) / det;
+        const float throughAngle = std::atan(a) * kDeg;
+        if (l.x > 0.3f && bq > 0 && a - 2 * bq * h.x < -0.5f && throughAngle > 36 && throughAngle < 88) {
+            const float vx = std::sqrt(gravity / (2 * bq));
+            speed = vx * std::sqrt(1 + a * a);
+            angle = throughAngle;
+        }
+    }
     angle = std::clamp(angle, 36.0f, 88.0f);
     // Press: power 10 + 1.5 * distance, angle of the press + 30. The pull upwards adds 2 * kPull to
     // the power and 6 * kPull degrees.

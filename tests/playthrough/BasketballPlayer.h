@@ -24,6 +24,8 @@ public:
     /// Effective downward acceleration of a thrown ball, world units per second squared: its own
     /// computed gravity plus the physics gravity on the body.
     float gravity = 20.8f;
+    /// Aim through a floating letter when an arc through it still drops into the hoop.
+    bool chaseLetters = false;
     int throws = 0;
     /// Called in the last frame of a drag, the pointer still down (the dots are showing).
     std::function<void()> beforeRelease;

@@ -119,7 +119,7 @@ TEST(BasketballPictures, TipsAimingCleanShotLetterEndsAndTheSecondCourtInBothLan
         MessageCenter::ClearMsgListener();
         eng::KeyValueStore::Main().DeleteAll();
         eng::WorldConfig config;
-        config.seed = 3; // a level with two clean shots
+        config.seed = 8; // level 1 with two clean shots and two letters on the way
         TestWorld tw(config);
         Pictures shots(tw, dir, zh ? "zh" : "en");
         shots.Install();
@@ -128,10 +128,15 @@ TEST(BasketballPictures, TipsAimingCleanShotLetterEndsAndTheSecondCourtInBothLan
         shots.Take("tips");
         TapObject(tw, "BtnStart");
         BasketballPlayer player(tw);
-        bool aimed = false, clean = false;
+        player.chaseLetters = true;
+        bool aimed = false, clean = false, floating = false, lit = false;
         player.beforeRelease = [&] {
             if (!aimed) shots.Take("aim");
             aimed = true;
+            if (!floating && tw->Find("Letter_J(Clone)") != nullptr) {
+                floating = true;
+                shots.Take("letter-floating");
+            }
         };
         eng::Ref<UIBasketBallMgr> ui(tw->FindComponent<UIBasketBallMgr>());
         auto over = [&] { return !ui || ui->LevelEnded(); };
@@ -144,16 +149,16 @@ TEST(BasketballPictures, TipsAimingCleanShotLetterEndsAndTheSecondCourtInBothLan
                     tw.StepSeconds(0.45f);
                     shots.Take("clean-shot");
                 }
+                if (!lit && eng::Journal::HasMessage("GetLetter", seen)) {
+                    lit = true;
+                    tw.StepSeconds(0.4f);
+                    shots.Take("letter");
+                }
                 return over();
             });
-            if (ui && !ui->LevelEnded() && player.throws == 2) {
-                // A letter lights its slot (the throws of this seed pass no letter).
-                MessageCenter::DispatchMessage(Msg::kGetLetter, MessageEntity(std::string("Letter_M(Clone)")));
-                tw.StepSeconds(0.4f);
-                shots.Take("letter");
-            }
         }
         EXPECT_TRUE(clean);
+        EXPECT_TRUE(lit);
         tw.StepSeconds(0.6f);
         shots.Take("victory");
 
@@ -379,6 +384,45 @@ TEST(BasketballScripts, TheOtherTwoGameButtonsReportTheirPageAndComeBackThroughT
     EXPECT_EQ(pages, (std::vector<json>{json::array({"LH_Penguin"}), json::array({"LH_Default"})}));
     EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 保护企鹅; back to 游戏入口"), 1);
     EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 药丸小游戏; back to 游戏入口"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BasketballAutoPlayer, ChasingTheLettersFinishesALevelEarlyWithTheFourOfThem) {
+    int finishedEarly = 0;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        MessageCenter::ClearMsgListener();
+        eng::KeyValueStore::Main().DeleteAll();
+        eng::KeyValueStore::Main().SetInt("CurLevel", 9); // 45 to score: the letters come first
+        eng::WorldConfig config;
+        config.seed = seed;
+        TestWorld tw(config);
+        ASSERT_TRUE(tw->LoadSceneNow("投篮游戏"));
+        tw.StepSeconds(2);
+        tw.Tap(*eng::EventSystem::Of(tw.world()).ScreenPointOf(tw.world(), *tw->Find("BtnStart")));
+        BasketballPlayer player(tw);
+        player.chaseLetters = true;
+        eng::Ref<UIBasketBallMgr> ui(tw->FindComponent<UIBasketBallMgr>());
+        auto over = [&] { return !ui || ui->LevelEnded(); };
+        while (!over() && player.throws < 60) {
+            if (!player.Throw()) break;
+            player.WaitForNextBall(over);
+        }
+        const int letters = Count("GetLetter");
+        std::printf("seed %llu: %d throws, %d goals, %d letters\n", static_cast<unsigned long long>(seed), player.throws,
+                    Count("Score"), letters);
+        if (letters == 4) {
+            ++finishedEarly;
+            EXPECT_TRUE(over());
+            EXPECT_LT(Count("Score"), 45);
+            EXPECT_EQ(eng::KeyValueStore::Main().GetInt("CurLevel"), 10);
+            EXPECT_EQ(tw->Find("Victory"), nullptr) << "a quick finish shows the stars, not the victory panel";
+        }
+        MessageCenter::ClearMsgListener();
+    }
+    EXPECT_GE(finishedEarly, 1);
 }
 
 } // namespace
