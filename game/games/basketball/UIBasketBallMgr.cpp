@@ -84,7 +84,7 @@ void UIBasketBallMgr::OnScore(const MessageEntity*) {
 }
 
 void UIBasketBallMgr::OnCleanShot(const MessageEntity* e) {
-    if (_goCleanShot) PopUp(*_goCleanShot, {0, 0, 0});
+    if (_goCleanShot) PopUp(*_goCleanShot, std::nullopt);
     const int i = e ? e->Get<int>(0, -1) : -1;
     if (_goAddTime && i >= 0 && static_cast<size_t>(i) < _addTimeSprite.size()) {
         if (auto* img = _goAddTime->GetComponent<eng::Image>()) img->SetSprite(_addTimeSprite[static_cast<size_t>(i)]);
@@ -95,12 +95,12 @@ void UIBasketBallMgr::OnCleanShot(const MessageEntity* e) {
     AddPoint();
 }
 
-void UIBasketBallMgr::PopUp(eng::Object& go, eng::Vec3 worldAt) {
+void UIBasketBallMgr::PopUp(eng::Object& go, std::optional<eng::Vec3> worldAt) {
     // A run that is still going is cut short: the new one starts from wherever the old one was.
     eng::Tweens::KillAll(go);
     auto* img = go.GetComponent<eng::Image>();
     if (img) eng::Tweens::KillAll(img->GetObject());
-    go.GetTransform().SetPosition(OnScreen(GetWorld(), worldAt));
+    if (worldAt) go.GetTransform().SetPosition(OnScreen(GetWorld(), *worldAt));
     eng::Ref<eng::Object> target(&go);
     eng::Ref<eng::Image> image(img);
     eng::Ref<UIBasketBallMgr> self(this);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ private:
     void OnCleanShot(const MessageEntity* e);
     void OnGetLetter(const MessageEntity* e);
     void AddPoint();
-    void PopUp(eng::Object& go, eng::Vec3 worldAt);
+    /// Pops go up where it stands, or first at a world point.
+    void PopUp(eng::Object& go, std::optional<eng::Vec3> worldAt);
     void FadeOutAndReload();
 
     MessageCenter::Subscription m_onSetUIData, m_onScore, m_onCleanShot, m_onGetLetter;

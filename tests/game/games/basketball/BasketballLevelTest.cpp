@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/KeyValueStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/MessageCenter.h"
 #include "game/games/basketball/BallCtrl.h"
@@ -22,6 +24,8 @@
 #include "support/TestWorld.h"
 
 namespace {
+
+using eng::Vec3;
 
 int Dispatched(const std::string& name) {
     const auto& m = eng::Journal::Messages();
@@ -260,6 +264,30 @@ TEST_F(BasketballLevel, AReleaseOverAButtonIsIgnoredAndThePowerCarriesIntoTheNex
     tw.PointerDown(press);
     tw.Step();
     EXPECT_FLOAT_EQ(ball->_power, power + 1.5f * 3);
+}
+
+TEST_F(BasketballLevel, TheBonusPopsUpOverTheBackboardRisesFadesAndRestsAtScaleZeroAgain) {
+    Load();
+    Start();
+    tw.Step(2);
+    eng::Object* board = tw->FindWithTag("Backboard");
+    ASSERT_NE(board, nullptr);
+    MessageCenter::DispatchMessage(Msg::kCleanShot, MessageEntity(std::nullopt, 1));
+    eng::Object& bonus = *ui->_goAddTime;
+    auto* img = bonus.GetComponent<eng::Image>();
+    EXPECT_EQ(img->sprite, "Sprites/basketball/bonus_plus4");
+    const eng::Vec2 over = eng::Camera::Main()->WorldToScreenPoint(board->GetTransform().Position() + Vec3{0, 2, 0});
+    EXPECT_NEAR(bonus.GetTransform().Position().x, over.x, 0.5f);
+    EXPECT_NEAR(bonus.GetTransform().Position().y, over.y, 0.5f);
+    tw.StepSeconds(0.52f);
+    EXPECT_NEAR(bonus.GetTransform().LocalScale().x, 1, 1e-3);
+    tw.StepSeconds(0.6f);
+    EXPECT_GT(bonus.GetTransform().Position().y, over.y + 10) << "rising";
+    EXPECT_LT(img->color.a, 0.6f) << "fading";
+    tw.StepSeconds(0.5f);
+    EXPECT_EQ(bonus.GetTransform().LocalScale().x, 0);
+    EXPECT_EQ(img->color.a, 1);
+    EXPECT_EQ(ui->_goCleanShot->GetTransform().LocalScale().x, 0);
 }
 
 } // namespace
