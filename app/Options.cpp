@@ -47,7 +47,8 @@ const char* Options::Usage() {
            "Script steps: {\"wait\": S}, {\"frames\": N}, {\"tap\": T}, {\"press\": T, \"seconds\": S},\n"
            "  {\"drag\": {\"from\": T, \"to\": T, \"seconds\": S}}, {\"path\": [T, ...], \"seconds\": S},\n"
            "  {\"key\": \"Back\"}, {\"screenshot\": FILE}, {\"until\": {\"message\": NAME}, \"timeout\": S},\n"
-           "  {\"until\": {\"scene\": NAME}, \"timeout\": S}\n"
+           "  {\"until\": {\"scene\": NAME}, \"timeout\": S}; a press, drag or path may add \"held\": FILE,\n"
+           "  a screenshot of the last frame before the release\n"
            "Targets: {\"object\": NAME-OR-PATH}, {\"tag\": T, \"index\": I}, {\"component\": TYPE, \"index\": I},\n"
            "  {\"field\": \"Type.field[I]\"}, {\"world\": [X, Y]}, {\"screen\": [X, Y]}; optional \"offset\": [DX, DY]\n";
 }

@@ -78,6 +78,10 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const json& script, std::string&
         }
         std::string why;
         bool ok = true;
+        if (s.contains("held") && (!s["held"].is_string() || (kind != "press" && kind != "drag" && kind != "path"))) {
+            error = where + "held takes a file name, on a press, drag or path";
+            return std::nullopt;
+        }
         if (kind == "wait") ok = ValidSeconds(s["wait"]) || (why = "wait takes seconds", false);
         else if (kind == "frames")
             ok = (s["frames"].is_number_integer() && s["frames"].get<int64_t>() >= 0) ||
@@ -290,6 +294,18 @@ void ScriptRunner::Start(eng::World& world) {
     }
 }
 
+bool ScriptRunner::ShootHeld(const Step& s) {
+    // "held": a picture of the last frame drawn with the pointer still down (what a drag shows).
+    if (!s.data.contains("held")) return true;
+    const std::string file = s.data["held"].get<std::string>();
+    if (!screenshot || !screenshot(file)) {
+        Fail("could not write screenshot " + file);
+        return false;
+    }
+    eng::Log::Info("screenshot " + file);
+    return true;
+}
+
 void ScriptRunner::BeforeFrame(eng::World& world) {
     using namespace eng;
     // Steps that need no frame (screenshots, conditions already met) finish here, several in a row.
@@ -308,6 +324,7 @@ void ScriptRunner::BeforeFrame(eng::World& world) {
     const float elapsed = static_cast<float>(world.Time().unscaledTime - m_startTime);
     if ((s.kind == "drag" || s.kind == "path") && m_phase == 0 && world.Time().frameCount > m_startFrame) {
         const float t = m_seconds > 0 ? elapsed / m_seconds : 1.0f;
+        if (t >= 1.0f && !ShootHeld(s)) return;
         input.InjectPointer(0, PointerAction::Move, PathPoint(t));
         if (t >= 1.0f) {
             input.InjectPointer(0, PointerAction::Up, m_points.back());
@@ -315,6 +332,7 @@ void ScriptRunner::BeforeFrame(eng::World& world) {
         }
     } else if ((s.kind == "tap" || s.kind == "press") && m_phase == 0 && world.Time().frameCount > m_startFrame &&
                elapsed + 1e-6f >= m_seconds) {
+        if (!ShootHeld(s)) return;
         input.InjectPointer(0, PointerAction::Up, m_points.front());
         m_phase = 1;
     } else if (s.kind == "key" && m_phase == 0 && world.Time().frameCount > m_startFrame) {

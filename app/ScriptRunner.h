@@ -38,6 +38,8 @@ private:
     };
     void Start(eng::World& world);
     void Fail(const std::string& why);
+    /// Takes the step's "held" screenshot, if it names one; false (the run failed) when it cannot be written.
+    bool ShootHeld(const Step& s);
     void Finish();
     std::optional<eng::Vec2> Resolve(eng::World& world, const nlohmann::json& target);
     eng::Vec2 PathPoint(float t) const;

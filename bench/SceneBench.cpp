@@ -142,6 +142,7 @@ LH_SCENE_BENCHMARKS(bedroom_hub, "整理房间入口");
 LH_SCENE_BENCHMARKS(quilt, "叠被子");
 LH_SCENE_BENCHMARKS(drawer, "整理抽屉");
 LH_SCENE_BENCHMARKS(pill_runner, "药丸小游戏");
+LH_SCENE_BENCHMARKS(basketball, "投篮游戏");
 LH_SCENE_BENCHMARKS(loading, "SceneLoading");
 LH_SCENE_BENCHMARKS(toilet, "清洁厕所");
 BENCHMARK(ToiletRinsingSimulation)->Unit(benchmark::kMicrosecond);

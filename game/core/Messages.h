@@ -59,5 +59,22 @@ inline constexpr char kWipedWater[] = "完成擦水渍";
 inline constexpr char kPillTrajectory[] = "PillTrajectory";
 /// Pill runner: the game no longer offers the video continue. No entity.
 inline constexpr char kCloseWatchVideo[] = "CloseWatchVideo";
+/// Basketball: what a throw achieved and how the level goes (game/games/basketball/).
+/// The character's pose. Key: "Ready" at a press, "Shot" at a throwing release, "Idle" otherwise.
+inline constexpr char kPlayerAnim[] = "PlayerAnim";
+/// A ball touched a wall or the ground: make the next ball and basket.
+inline constexpr char kNextBall[] = "NextBall";
+/// A ball passed both clean-shot triggers. Values: [the ball's time-bonus index, an int].
+inline constexpr char kCleanShot[] = "CleanShot";
+/// A ball scored carrying a letter. Key: the letter object's name.
+inline constexpr char kGetLetter[] = "GetLetter";
+/// A ball entered the goal trigger.
+inline constexpr char kScore[] = "Score";
+/// The level is over (won, finished early or out of time).
+inline constexpr char kFinishCurLevel[] = "FinishCurLevel";
+/// Starts (Values [true]) or stops (Values [false]) the level's clock.
+inline constexpr char kCountdown[] = "Countdown";
+/// The level's number and target. Values: [level, target score], ints.
+inline constexpr char kSetUIData[] = "SetUIData";
 
 } // namespace Msg

@@ -47,6 +47,9 @@ void GameUI::LocalizeImage(eng::Image& img) {
 
 void GameUI::Start() {
     eng::EventSystem::Of(GetWorld());
+    // A portrait scene (basketball) turns the screen before this first frame: the pause button takes
+    // the portrait layout from the start, not only once the menu has been opened.
+    SetCanvasResolution();
     if (_img) LocalizeImage(*_img);
 }
 

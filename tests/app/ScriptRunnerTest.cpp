@@ -65,6 +65,34 @@ TEST(ScriptRunner, TapOnAnObjectPressesAndReleasesAtItsScreenPoint) {
     EXPECT_NEAR(f.log->events[0].second.y, 360 + 100, 1e-3);
 }
 
+TEST(ScriptRunner, HeldTakesItsPictureWhileThePointerIsStillDown) {
+    Fixture f;
+    std::string error;
+    auto r = ScriptRunner::Parse(
+        json::array(
+            {{{"drag", {{"from", {{"world", {0, 0}}}}, {"to", {{"world", {1, 0}}}}, {"seconds", 0.2}}}, {"held", "aim.png"}},
+             {{"press", {{"world", {0, 0}}}}, {"seconds", 0.1}, {"held", "hold.png"}}}),
+        error);
+    ASSERT_TRUE(r) << error;
+    std::vector<std::pair<std::string, bool>> shots; // file, pointer held when taken
+    r->screenshot = [&](const std::filesystem::path& file) {
+        shots.emplace_back(file.string(), f.tw->Sys<InputSystem>().GetMouseButton(0));
+        return true;
+    };
+    for (int i = 0; i < 200 && !r->Done(); ++i) {
+        r->BeforeFrame(f.tw.world());
+        if (r->Done()) break;
+        f.tw.Step();
+        r->AfterFrame(f.tw.world());
+    }
+    EXPECT_FALSE(r->Failed()) << r->Error();
+    EXPECT_EQ(shots, (std::vector<std::pair<std::string, bool>>{{"aim.png", true}, {"hold.png", true}}));
+    EXPECT_EQ(f.log->events.back().first, TouchPhase::Ended);
+    for (const json& bad : {json::array({{{"tap", {{"world", {0, 0}}}}, {"held", "x.png"}}}),
+                            json::array({{{"press", {{"world", {0, 0}}}}, {"held", 3}}})})
+        EXPECT_FALSE(ScriptRunner::Parse(bad, error)) << bad.dump();
+}
+
 TEST(ScriptRunner, DragMovesEveryFrameFromStartToEnd) {
     Fixture f;
     ScriptRunner r =

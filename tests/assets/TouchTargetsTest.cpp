@@ -130,12 +130,15 @@ TEST_P(SceneTouchTargets, ABinTakesDropsOverAllOfItsPicture) {
 }
 
 TEST_P(SceneTouchTargets, ButtonsAreLargeEnoughAndClearOfTheBottomEdge) {
-    const float screenHeight = static_cast<float>(eng::Screen::Height());
-    const float toReference = kReferenceHeight / screenHeight;
+    // Measured in the units of the button's own canvas (pixels of its reference resolution), so a
+    // portrait canvas (1080 wide) and a landscape one (1080 high) are held to the same 200 px.
     tw->ForEachObject([&](eng::Object& o) {
         auto* button = o.GetComponent<eng::Button>();
         auto* rect = o.GetComponent<eng::RectTransform>();
         if (!button || !rect) return;
+        eng::Canvas* canvas = rect->GetCanvas();
+        ASSERT_NE(canvas, nullptr) << o.Path();
+        const float toReference = 1.0f / canvas->ScaleFactor();
         const auto corners = rect->GetWorldCorners();
         const float w = std::fabs(corners[2].x - corners[0].x) * toReference;
         const float h = std::fabs(corners[2].y - corners[0].y) * toReference;
