@@ -134,7 +134,6 @@ void PFMgr::SetMask() {
         eng::Log::Info("找不到遮罩");
         return;
     }
-    mask->SetActive(true);
     if (auto* sprite = mask->GetComponent<eng::SpriteRenderer>()) eng::Tweens::DOFade(*sprite, 0.75f, 1);
 }
 
