@@ -64,9 +64,8 @@ void PFOnClickCtrl::CreateShape() {
     // Entries that name no kind are skipped (and logged): the level goes on with the next one, so a
     // mistyped list still ends in the sun rather than a level that never finishes.
     while (_index < static_cast<int>(_types.size()) && KindIndex(_types[static_cast<size_t>(_index)]) < 0) {
-        eng::Log::Warning("未知的形状: " + _types[static_cast<size_t>(_index)]);
+        eng::Log::Info("未知的形状: " + _types[static_cast<size_t>(_index)]);
         ++_index;
-        if (PFMgr::Instance && PFMgr::Instance->_ui) PFMgr::Instance->_ui->NextTips();
     }
     if (_index >= static_cast<int>(_types.size())) {
         eng::Log::Info("准备下雨");
@@ -80,7 +79,7 @@ void PFOnClickCtrl::CreateShape() {
     const eng::Object* tpl =
         static_cast<size_t>(kind) < _shapePres.size() ? _shapePres[static_cast<size_t>(kind)].Get() : nullptr;
     if (!tpl) {
-        eng::Log::Warning("没有形状模板: " + _types[static_cast<size_t>(_index)]);
+        eng::Log::Info("没有形状模板: " + _types[static_cast<size_t>(_index)]);
         ++_index;
         CreateShape();
         return;

@@ -267,11 +267,16 @@ void PFUI::SetTipsType(const std::vector<std::string>& types) {
 }
 
 void PFUI::NextTips() {
-    if (_tipsIndex >= static_cast<int>(_tipsTypes.size())) return;
-    if (_tipsUI)
-        if (eng::Object* icon = _tipsUI->Child(_tipsTypes[static_cast<size_t>(_tipsIndex)])) AddTipsCount(*icon, -1);
+    // Entries that name no kind of the bar were never handed out (PFOnClickCtrl skips them): step over
+    // them so each drop counts its own kind and the bar still leaves with the last real drop.
+    const auto known = [this](int i) { return _tipsUI && _tipsUI->Child(_tipsTypes[static_cast<size_t>(i)]) != nullptr; };
+    const int n = static_cast<int>(_tipsTypes.size());
+    while (_tipsIndex < n && !known(_tipsIndex)) ++_tipsIndex;
+    if (_tipsIndex >= n) return;
+    AddTipsCount(*_tipsUI->Child(_tipsTypes[static_cast<size_t>(_tipsIndex)]), -1);
     ++_tipsIndex;
-    if (_tipsIndex == static_cast<int>(_tipsTypes.size()) && _tipsUI)
+    while (_tipsIndex < n && !known(_tipsIndex)) ++_tipsIndex;
+    if (_tipsIndex == n)
         if (auto* bar = _tipsUI->GetComponent<eng::RectTransform>())
             eng::UiTweens::DOAnchorPosY(*bar, kBarHiddenY, 1).SetEase(eng::Ease::InOutBack);
 }

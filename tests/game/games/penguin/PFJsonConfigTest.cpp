@@ -103,6 +103,10 @@ TEST_F(PFLevelFile, StarsAreKeptAtTheBestReached) {
     EXPECT_TRUE(eng::Log::Contains("数据保存成功")) << "the same count rewrites the same content";
     cfg.SetJson(14, 2);
     EXPECT_EQ(cfg.StarOf(14), 2);
+    // Every write went through a temporary file renamed over the old one: none is left behind.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PFJsonConfig.Json"});
 }
 
 TEST_F(PFLevelFile, ALevelWithoutAnEntryChangesNothingAndReadsAsOneStar) {

@@ -10,6 +10,7 @@
 #include "game/games/penguin/PFBombCtrl.h"
 #include "game/games/penguin/PFJsonConfig.h"
 #include "game/games/penguin/PFLevelBtn.h"
+#include "game/games/penguin/PFLevelCtrl.h"
 #include "game/games/penguin/PFPenguinCtrl.h"
 #include "game/games/penguin/PFShapeCtrl.h"
 
@@ -44,6 +45,18 @@ TEST_F(PenguinScene, AListOfNEntriesHandsOutNShapesThenStopsTheClockOnceAndStart
     tw.Step(10);
     EXPECT_EQ(Sent(Msg::kPFOnStopTime), 1);
     EXPECT_EQ(ui->_tipsIndex, 3);
+}
+
+TEST_F(PenguinScene, AnEntryThatNamesNoKindIsSkippedSoTheLevelStillReachesTheSun) {
+    Load(0);
+    mgr->_levels[0]->GetComponent<PFLevelCtrl>()->_shapeTpye = {"正方形", "长方形"};
+    ASSERT_TRUE(StepUntilSent(Msg::kPFOnStartTime));
+    EXPECT_EQ(Logged("未知的形状: 正方形"), 1);
+    EXPECT_EQ(hand->_shape->Name(), "ShapeRectangle(Clone)");
+    PressDrop();
+    EXPECT_EQ(Sent(Msg::kPFOnStopTime), 1);
+    EXPECT_EQ(ui->_tipsIndex, 2) << "the bar counted past the unknown entry too";
+    EXPECT_EQ(Obj("Canvas/ShapeBar/长方形/Used/Count").GetComponent<eng::Text>()->text, "0");
 }
 
 TEST_F(PenguinScene, AShapeOverlappingAnythingCannotBeDroppedAndTheButtonComesBackOnlyWhenItIsClear) {
