@@ -100,7 +100,8 @@ void PFMgr::PlayChildEffect(bool play) {
 }
 
 void PFMgr::Victory() {
-    if (isFail) return;
+    if (isFail || m_won) return;
+    m_won = true;
     if (_nextUI) _nextUI->SetActive(true);
     eng::Log::Info("胜利");
     UI_ShowAd::Instance()->LoadNShow(false);
@@ -115,7 +116,8 @@ void PFMgr::Victory() {
 }
 
 void PFMgr::Fail() {
-    if (isFail) return;
+    // Sunlight still falling after the sun has gone must not turn a won level into a lost one.
+    if (isFail || m_won) return;
     isFail = true;
     UI_ShowAd::Instance()->LoadNShow(false);
     AudioManager::Instance()->PlayEffect("游戏结束", false);

@@ -54,10 +54,14 @@ class PFMgr : public eng::Component {
     void NextType();
     void SetIsShape(bool isShape);
 
+    /// The level has been won (the sun crossed with the penguin unharmed).
+    bool IsWon() const { return m_won; }
+
     /// Stars for a placing time: 3 under 20 s, 2 under 50 s, else 1.
     static int StarsFor(float seconds);
 
 private:
     void PlayChildEffect(bool play);
+    bool m_won = false;
     MessageCenter::Subscription m_onStart, m_onStop, m_onTips;
 };

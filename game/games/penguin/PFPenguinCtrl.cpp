@@ -36,7 +36,7 @@ void PFPenguinCtrl::Update() {
 }
 
 void PFPenguinCtrl::OnCollisionEnter2D(const eng::Collision2D& collision) {
-    if (collision.Name() != kParticleName) return;
+    if (collision.Name() != kParticleName || (PFMgr::Instance && PFMgr::Instance->IsWon())) return;
     Fail(false);
     AudioManager::Instance()->PlayEffect("企鹅死", false);
     eng::Object& particle = collision.GetObject();
@@ -51,7 +51,8 @@ void PFPenguinCtrl::OnCollisionEnter2D(const eng::Collision2D& collision) {
 }
 
 void PFPenguinCtrl::Fail(bool isDie) {
-    if (_isFail) return;
+    // A won level is over: the last sunlight drops still falling do not hurt the happy penguin.
+    if (_isFail || (PFMgr::Instance && PFMgr::Instance->IsWon())) return;
     _isFail = true;
     if (isDie) {
         AudioManager::Instance()->PlayEffect("企鹅死", false);

@@ -171,6 +171,29 @@ TEST_F(PenguinScene, AVictoryAfterAFailureChangesNothing) {
     EXPECT_FALSE(Obj("HandTips").ActiveSelf());
 }
 
+TEST_F(PenguinScene, SunlightThatLandsAfterTheVictoryDoesNotUndoIt) {
+    Load(0);
+    ASSERT_TRUE(StepUntilSent(Msg::kPFOnStartTime));
+    PressDrop();
+    tw.StepSeconds(2);
+    mgr->Victory();
+    tw.Step(2);
+    ASSERT_TRUE(mgr->IsWon());
+    auto* penguin = tw->FindComponent<PFPenguinCtrl>();
+    // A drop of sunlight still falling reaches the penguin: nothing happens to it or to the level.
+    eng::Object* drop = tw->Instantiate(*tw->FindIncludingInactive("阳光粒子"));
+    drop->SetActive(true);
+    drop->GetTransform().SetPosition(penguin->GetTransform().Position() + eng::Vec3{0, 0.3f, 0});
+    tw.Step(10);
+    EXPECT_FALSE(penguin->_isFail);
+    EXPECT_FALSE(mgr->isFail);
+    EXPECT_FALSE(Obj("Canvas/FailPanel").ActiveSelf());
+    EXPECT_TRUE(Obj("Canvas/VictoryPanel").ActiveSelf());
+    EXPECT_EQ(Logged("失败"), 0);
+    mgr->Victory();
+    EXPECT_EQ(eng::KeyValueStore::Main().GetInt("PFLevelIndex"), 1) << "a second victory does not skip a level";
+}
+
 TEST_F(PenguinScene, AStoredLevelOutsideTheListIsClampedWhenTheSceneOpens) {
     struct Case {
         int stored, played;
