@@ -13,10 +13,16 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/io/KeyValueStore.h"
 #include "engine/render/RenderSystem.h"
 #include "game/chores/rooms/PenShui.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/Messages.h"
+#include "game/games/penguin/PFDarkCloudsCtrl.h"
+#include "game/games/penguin/PFMgr.h"
+#include "game/games/penguin/PFOnClickCtrl.h"
+#include "game/games/penguin/PFShapeCtrl.h"
+#include "game/games/penguin/PFTipsUI.h"
 
 namespace {
 
@@ -127,6 +133,56 @@ void StartToFirstEntranceFrame(benchmark::State& state) {
     }
 }
 
+// The penguin puzzle at its busiest: the largest level (the fifteenth, five shapes) with every shape
+// dropped where its solution puts it and settled, and the sun raining. The sun is held in the sky
+// (moved back before it would leave) so every measured frame rains.
+bool OpenPenguinRain(GameWorld& g) {
+    auto& store = eng::KeyValueStore::Main();
+    store.SetInt("PFLevelIndex", 14);
+    for (const char* kind : {"三角形", "圆形", "木桶", "装鱼桶", "长方形"}) store.SetInt(kind, 1);
+    PFTipsUI::Tips1 = PFTipsUI::Tips2 = PFTipsUI::Tips3 = true;
+    MessageCenter::ClearMsgListener();
+    if (!g.world->LoadSceneNow("保护企鹅")) return false;
+    const eng::Vec2 places[] = {{-1.6f, 2}, {1.6f, 2}, {0, 2}, {8.8f, 2}, {6.5f, 2}};
+    float t = 0;
+    for (const eng::Vec2 p : places) {
+        PFOnClickCtrl* hand = PFMgr::Instance ? PFMgr::Instance->_onClickScr.Get() : nullptr;
+        for (; t < 30 && !(hand && hand->_isOnClick); t += kFrame) g.world->Step(kFrame);
+        if (!hand || !hand->_shape) return false;
+        hand->_shape->GetTransform().SetPosition({p.x, p.y, 0});
+        g.world->Step(kFrame);
+        hand->Whereabouts();
+    }
+    // Settled, the sun delay (1.5 s), its 3 s start and a few seconds of rain.
+    for (float s = 0; s < 8; s += kFrame) g.world->Step(kFrame);
+    g.render->DrawFrame(*g.world);
+    return g.world->FindComponent<PFDarkCloudsCtrl>() != nullptr;
+}
+
+void KeepTheSunUp(GameWorld& g) {
+    if (auto* sun = g.world->FindComponent<PFDarkCloudsCtrl>()) {
+        eng::Vec3 p = sun->GetTransform().Position();
+        if (p.x > 12) sun->GetTransform().SetPosition({-12, p.y, p.z});
+    }
+}
+
+void PenguinRainSimulation(benchmark::State& state) {
+    GameWorld g;
+    if (!OpenPenguinRain(g)) return state.SkipWithError("the penguin level did not reach the rain");
+    for (auto _ : state) {
+        g.world->Step(kFrame);
+        KeepTheSunUp(g);
+    }
+    state.counters["objects"] = static_cast<double>(g.world->ObjectCount());
+}
+
+void PenguinRainDraw(benchmark::State& state) {
+    GameWorld g;
+    if (!OpenPenguinRain(g)) return state.SkipWithError("the penguin level did not reach the rain");
+    for (auto _ : state) g.render->DrawFrame(*g.world);
+    state.counters["drawCalls"] = g.render->LastDrawCalls();
+}
+
 #define LH_SCENE_BENCHMARKS(tag, scene)                                            \
     BENCHMARK_CAPTURE(SceneSimulation, tag, scene)->Unit(benchmark::kMicrosecond); \
     BENCHMARK_CAPTURE(SceneDraw, tag, scene)->Unit(benchmark::kMillisecond);       \
@@ -148,6 +204,9 @@ LH_SCENE_BENCHMARKS(toilet, "清洁厕所");
 BENCHMARK(ToiletRinsingSimulation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ToiletRinsingDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PillRunning)->Unit(benchmark::kMillisecond)->Iterations(180);
+LH_SCENE_BENCHMARKS(penguin, "保护企鹅");
+BENCHMARK(PenguinRainSimulation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PenguinRainDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(StartToFirstEntranceFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -70,7 +70,10 @@ bool JsonFile::Write(const fs::path& file, const nlohmann::json& value) {
         Log::Error("cannot write JSON file " + file.string() + ": " + e.what());
         return false;
     }
+    return WriteText(file, text);
+}
 
+bool JsonFile::WriteText(const fs::path& file, const std::string& text) {
     fs::path folder = file.parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);

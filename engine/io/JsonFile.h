@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,10 @@ public:
     /// folders. False (logged, the old file untouched) on any failure, including strings that are not
     /// valid UTF-8.
     static bool Write(const std::filesystem::path& file, const nlohmann::json& value);
+
+    /// Writes text exactly as given (no indenting, no trailing newline added), with the same
+    /// all-or-nothing guarantee as Write: for files whose byte layout is fixed by a reader elsewhere.
+    static bool WriteText(const std::filesystem::path& file, const std::string& text);
 };
 
 } // namespace eng

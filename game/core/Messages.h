@@ -40,6 +40,17 @@ inline constexpr char kStartWasher[] = "开启洗衣机";
 /// The ironing: the current garment is ironed (4 s after its last spot); the next comes.
 inline constexpr char kNextClothe[] = "NEXT_CLOTHE";
 
+/// Penguin puzzle: a shape is ready to be placed (the placing clock runs from the first).
+inline constexpr char kPFOnStartTime[] = "PFOnStartTime";
+/// Penguin puzzle: the last shape is down, or the sun was called early; the placing clock stops.
+inline constexpr char kPFOnStopTime[] = "PFOnStopTime";
+/// Penguin puzzle: show (true) or hide (false) the hand hint. Values: [a bool].
+inline constexpr char kPFOnTipsHand[] = "PFOnTipsHand";
+/// Penguin puzzle: start the sun.
+inline constexpr char kOnCreateAcidRain[] = "OnCreateAcidRain";
+/// Penguin puzzle: the penguin plays an animation. Values: [its name].
+inline constexpr char kPFOnPlayPenguinDb[] = "PFOnPlayPenguinDb";
+
 /// The rewarded-video panel's outcome, one message per game (none carries an entity). Continue, in this
 /// order, after a watched video and its countdown: the runner, the penguin puzzle, basketball.
 inline constexpr char kPillWatchVideoContinue[] = "PillWatchVideoContinue";
