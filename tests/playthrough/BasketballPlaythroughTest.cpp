@@ -373,17 +373,24 @@ TEST(BasketballAutoPlayer, ABallInTheAirWhenTheTimeRunsOutStillScores) {
 
 namespace {
 
-TEST(BasketballScripts, TheOtherTwoGameButtonsReportTheirPageAndComeBackThroughTheLoadingScreenWhileTheirGamesAreMissing) {
-    const auto dir = eng::test::FreshTempDir("entrance-missing-games");
-    const json dump = eng::test::PlayScript(dir, "entrance_missing_game.json", "--fixed-dt 0.02");
-    ASSERT_TRUE(dump.is_object());
-    EXPECT_EQ(dump["scene"], "游戏入口");
-    std::vector<json> pages;
-    for (const auto& a : dump["activity"])
-        if (a["method"] == "PageBegin") pages.push_back(a["args"]);
-    EXPECT_EQ(pages, (std::vector<json>{json::array({"LH_Penguin"}), json::array({"LH_Default"})}));
-    EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 保护企鹅; back to 游戏入口"), 1);
-    EXPECT_EQ(eng::test::CountLogged(dump, "cannot load 药丸小游戏; back to 游戏入口"), 1);
+TEST(BasketballScripts, TheOtherTwoGameButtonsReportTheirPageAndOpenTheirGamesThroughTheLoadingScreen) {
+    struct Case {
+        const char* script;
+        const char* scene;
+        const char* page;
+    } cases[] = {{"entrance_penguin.json", "保护企鹅", "LH_Penguin"}, {"entrance_pill.json", "药丸小游戏", "LH_Default"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const auto dir = eng::test::FreshTempDir("entrance-games");
+        const json dump = eng::test::PlayScript(dir, c.script, "--fixed-dt 0.02");
+        ASSERT_TRUE(dump.is_object());
+        EXPECT_TRUE(dump["errors"].empty()) << dump["errors"].dump();
+        EXPECT_EQ(dump["scene"], c.scene);
+        std::vector<json> pages;
+        for (const auto& a : dump["activity"])
+            if (a["method"] == "PageBegin") pages.push_back(a["args"]);
+        EXPECT_EQ(pages, (std::vector<json>{json::array({c.page})}));
+    }
 }
 
 } // namespace
