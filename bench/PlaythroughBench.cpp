@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -60,11 +61,20 @@ struct DrawnWorld {
     eng::RenderSystem* render = nullptr;
 };
 
-std::optional<ScriptRunner> LoadScript(const std::string& name) {
+// A committed script; with from, only its steps after it waits for the scene from (a round's script
+// played from that scene on).
+std::optional<ScriptRunner> LoadScript(const std::string& name, const std::string& from = "") {
     std::ifstream in(eng::test::SourcePath("tests/playthrough/scripts/" + name));
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, why;
     auto j = eng::JsonReader::Parse(text, why);
     if (!j) return std::nullopt;
+    if (!from.empty()) {
+        auto arrival = std::find_if(j->begin(), j->end(), [&](const nlohmann::json& step) {
+            return step.contains("until") && step["until"].value("scene", "") == from;
+        });
+        if (arrival == j->end()) return std::nullopt;
+        j->erase(j->begin(), arrival + 1);
+    }
     auto script = ScriptRunner::Parse(*j, why);
     if (script) script->screenshot = [](const std::filesystem::path&) { return true; }; // timing, not PNGs
     return script;
@@ -81,11 +91,12 @@ double Percentile(std::vector<double> v, double p) {
 // frame after which starts() holds; the script goes on feeding input meanwhile, and frames go on
 // without input once it is done.
 template <typename Starts>
-void TenSeconds(benchmark::State& state, const char* scene, const std::string& scriptName, Starts starts) {
+void TenSeconds(benchmark::State& state, const char* scene, const std::string& scriptName, Starts starts,
+                const std::string& from = "") {
     for (auto _ : state) {
         DrawnWorld g;
         std::optional<ScriptRunner> script;
-        if (!scriptName.empty() && !(script = LoadScript(scriptName))) return state.SkipWithError("script did not load");
+        if (!scriptName.empty() && !(script = LoadScript(scriptName, from))) return state.SkipWithError("script did not load");
         if (!g.world->LoadSceneNow(scene)) return state.SkipWithError("scene did not load");
         std::vector<double> frames;
         for (int guard = 0; frames.size() < kTenSeconds && guard < 60 * 120; ++guard) {
@@ -104,12 +115,27 @@ void TenSeconds(benchmark::State& state, const char* scene, const std::string& s
     }
 }
 
-bool Always(eng::World&) { return true; }
+bool InScene(eng::World&) { return true; }
 bool InLivingRoomEnd(eng::World&) { return eng::Journal::HasMessage("PLAY_GAMEEND_ANIM"); }
 
-void TenSecondsEntrance(benchmark::State& s) { TenSeconds(s, kEntrance, "entrance_no_skip.json", Always); }
-void TenSecondsSelection(benchmark::State& s) { TenSeconds(s, kSelection, "", Always); }
-void TenSecondsLivingRoom(benchmark::State& s) { TenSeconds(s, kLivingRoom, "keting_playthrough.json", Always); }
+// Each scene's first ten seconds: the scene, its script, and for a round's script (which starts at the
+// entrance) the scene it is played from.
+struct TimedScene {
+    const char* name;
+    const char* scene;
+    const char* script;
+    bool fromRound;
+};
+constexpr TimedScene kTimedScenes[] = {
+    {"entrance", kEntrance, "entrance_no_skip.json", false},        {"selection", kSelection, "", false},
+    {"living_room", kLivingRoom, "keting_playthrough.json", false}, {"laundry", "洗衣服", "xiyifu_playthrough.json", false},
+    {"hanging", "晾衣服", "liangyifu_playthrough.json", false},     {"ironing", "烫叠衣服", "tangdie_playthrough.json", false},
+    {"bedroom_hub", "整理房间入口", "bedroom_round.json", true},    {"quilt", "叠被子", "quilt_playthrough.json", false},
+    {"drawer", "整理抽屉", "drawer_playthrough.json", false},       {"toilet", "清洁厕所", "cesuo_playthrough.json", true},
+    {"basketball", "投篮游戏", "basketball_key_a.json", false},     {"pill_runner", "药丸小游戏", "pill_playthrough.json", false},
+    {"penguin", "保护企鹅", "penguin_solutions.json", false},
+};
+
 void TenSecondsCelebration(benchmark::State& s) { TenSeconds(s, kLivingRoom, "keting_playthrough.json", InLivingRoomEnd); }
 
 // From a second into scene from, a switch to scene to made during a frame, until to's first drawn frame.
@@ -220,14 +246,49 @@ void TenMinuteScribble(benchmark::State& state) {
     }
 }
 
-BENCHMARK(TenSecondsEntrance)->Name("TenSecondsDrawn/entrance")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenSecondsSelection)->Name("TenSecondsDrawn/selection")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenSecondsLivingRoom)->Name("TenSecondsDrawn/living_room")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(TenSecondsCelebration)->Name("TenSecondsDrawn/celebration")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ColdSwitch, entrance_to_selection, kEntrance, kSelection)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ColdSwitch, selection_to_living_room, kSelection, kLivingRoom)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ColdSwitch, living_room_to_selection, kLivingRoom, kSelection)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ColdSwitch, selection_to_entrance, kSelection, kEntrance)->Iterations(10)->Unit(benchmark::kMillisecond);
+// One row per scene, registered from the table.
+const bool kTenSecondRows = [] {
+    for (const TimedScene& t : kTimedScenes) {
+        benchmark::RegisterBenchmark(
+            (std::string("TenSecondsDrawn/") + t.name).c_str(),
+            [t](benchmark::State& s) { TenSeconds(s, t.scene, t.script, InScene, t.fromRound ? t.scene : ""); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        if (std::string(t.name) == "living_room")
+            benchmark::RegisterBenchmark("TenSecondsDrawn/celebration", TenSecondsCelebration)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+// Every way into a scene that a round takes, and back.
+constexpr std::pair<const char*, const char*> kSwitches[][2] = {
+    {{"entrance_to_selection", kEntrance}, {"", kSelection}},
+    {{"selection_to_living_room", kSelection}, {"", kLivingRoom}},
+    {{"living_room_to_selection", kLivingRoom}, {"", kSelection}},
+    {{"selection_to_entrance", kSelection}, {"", kEntrance}},
+    {{"selection_to_bedroom_hub", kSelection}, {"", "整理房间入口"}},
+    {{"bedroom_hub_to_quilt", "整理房间入口"}, {"", "叠被子"}},
+    {{"bedroom_hub_to_drawer", "整理房间入口"}, {"", "整理抽屉"}},
+    {{"selection_to_laundry", kSelection}, {"", "洗衣服"}},
+    {{"laundry_to_hanging", "洗衣服"}, {"", "晾衣服"}},
+    {{"hanging_to_ironing", "晾衣服"}, {"", "烫叠衣服"}},
+    {{"selection_to_toilet", kSelection}, {"", "清洁厕所"}},
+    {{"entrance_to_basketball", kEntrance}, {"", "投篮游戏"}},
+    {{"entrance_to_pill_runner", kEntrance}, {"", "药丸小游戏"}},
+    {{"entrance_to_penguin", kEntrance}, {"", "保护企鹅"}},
+};
+const bool kSwitchRows = [] {
+    for (const auto& sw : kSwitches) {
+        const char* from = sw[0].second;
+        const char* to = sw[1].second;
+        benchmark::RegisterBenchmark((std::string("ColdSwitch/") + sw[0].first).c_str(),
+                                     [from, to](benchmark::State& s) { ColdSwitch(s, from, to); })
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 BENCHMARK(StartToFirstDrawnEntranceFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenMinuteScribble)->Iterations(1)->Unit(benchmark::kMillisecond);
 
