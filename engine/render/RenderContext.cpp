@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <SDL2/SDL.h>
 
+#include "engine/render/PixelBlend.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
@@ -155,7 +157,9 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                     copy && !m_clipped && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= m_width && dst.y + dst.h >= m_height;
                 if (covers) m_clearPending = false; // every pixel is overwritten: no clear needed
                 else FinishClear();
-                SDL_RenderCopy(m_renderer, tex, &src, &dst);
+                const bool plain =
+                    Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
+                if (!plain || !BlitDirect(texture, src, dst, copy)) SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
                 FinishClear();
                 SDL_Rect from = src;
@@ -272,6 +276,50 @@ bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
             const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
             p[col] = ((mul(inva, da) + a) << 24) | ((mul(inva, dr) + r) << 16) | ((mul(inva, dg) + g) << 8) | (mul(inva, db) + b);
         }
+    }
+    return true;
+}
+
+bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy) {
+    if (!m_target || !texture.Streaming() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target) ||
+        (!copy && !pixels::ExactBlendAvailable()))
+        return false;
+    SDL_RenderFlush(m_renderer); // what was drawn before lies under the picture
+    int pitch = 0;
+    const uint32_t* pixels = texture.Pixels(pitch);
+    if (!pixels) return false;
+    // Clipped as SDL clips a blit: the source to the picture, then the destination to the target and
+    // the clip rectangle, each cut taken off the other side too.
+    const auto cut = [&](int& s0, int& d0, int& len, int lo, int hi, bool srcSide) {
+        const int start = srcSide ? s0 : d0;
+        if (start < lo) {
+            const int by = lo - start;
+            s0 += by;
+            d0 += by;
+            len -= by;
+        }
+        const int end = (srcSide ? s0 : d0) + len;
+        if (end > hi) len -= end - hi;
+    };
+    cut(src.x, dst.x, src.w, 0, texture.Width(), true);
+    cut(src.y, dst.y, src.h, 0, texture.Height(), true);
+    int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
+    if (m_clipped) {
+        x0 = std::max(x0, m_clip[0]);
+        y0 = std::max(y0, m_clip[1]);
+        x1 = std::min(x1, m_clip[0] + m_clip[2]);
+        y1 = std::min(y1, m_clip[1] + m_clip[3]);
+    }
+    cut(src.x, dst.x, src.w, x0, x1, false);
+    cut(src.y, dst.y, src.h, y0, y1, false);
+    if (src.w <= 0 || src.h <= 0) return true;
+    auto* out = static_cast<uint8_t*>(m_target->pixels);
+    const auto* in = reinterpret_cast<const uint8_t*>(pixels);
+    for (int row = 0; row < src.h; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(src.y + row) * pitch) + src.x;
+        auto* to = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(dst.y + row) * m_target->pitch) + dst.x;
+        if (copy) std::memcpy(to, from, static_cast<size_t>(src.w) * 4);
+        else pixels::BlendRow(from, to, src.w);
     }
     return true;
 }

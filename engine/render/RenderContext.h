@@ -128,6 +128,9 @@ private:
     void ClipStretch(SDL_Rect& src, SDL_FRect& dst) const;
     /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).
     bool BlendFill(float x, float y, float w, float h, Color color);
+    /// A plain (untinted, unturned, unscaled) blit of a readable texture straight into the software
+    /// target, copied (opaque pictures) or blended as SDL would; false to leave it to SDL.
+    bool BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy);
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_target = nullptr;
     bool m_clearPending = false;

@@ -13,7 +13,10 @@ namespace eng {
 class Texture {
 public:
     /// Takes ownership of sdl; rendererAlive is the renderer's liveness token.
-    Texture(SDL_Texture* sdl, int width, int height, std::weak_ptr<void> rendererAlive, bool opaque = false);
+    /// streaming: made with streaming access in ARGB8888 on a software renderer, so its pixels can be
+    /// read with Lock (blits straight into the target).
+    Texture(SDL_Texture* sdl, int width, int height, std::weak_ptr<void> rendererAlive, bool opaque = false,
+            bool streaming = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -31,6 +34,12 @@ public:
     size_t Bytes() const { return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4; }
     /// True when every pixel is fully opaque, so an untinted, unturned copy needs no blending.
     bool Opaque() const { return m_opaque; }
+    /// True when Pixels can read the picture.
+    bool Streaming() const { return m_streaming; }
+    /// The picture's ARGB8888 pixels and the bytes per row, or nullptr unless Streaming. On a software
+    /// renderer this is the texture's own memory (no copy); draws queued with the texture are carried
+    /// out first.
+    const uint32_t* Pixels(int& pitch) const;
 
 private:
     SDL_Texture* m_sdl;
@@ -39,6 +48,7 @@ private:
     std::weak_ptr<void> m_alive;
     uint64_t m_id;
     bool m_opaque;
+    bool m_streaming;
 };
 
 } // namespace eng

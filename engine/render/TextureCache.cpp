@@ -93,7 +93,10 @@ SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive) : m_renderer(renderer), m_alive(std::move(alive)) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, std::weak_ptr<void> alive) : m_renderer(renderer), m_alive(std::move(alive)) {
+    SDL_RendererInfo info{};
+    m_software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() {
     if (m_worker.joinable()) {
@@ -173,14 +176,30 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface)
 
 std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     if (!surface || !m_renderer) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_Texture* t = nullptr;
+    bool streaming = false;
+    if (m_software) {
+        // On a software renderer the same memory, but readable: plain blits are then drawn straight
+        // into the target (RenderContext), several times faster than SDL's per-pixel loop.
+        SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                                ? surface
+                                : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (argb) t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+        if (t && SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        if (argb && argb != surface) SDL_FreeSurface(argb);
+        streaming = t != nullptr;
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(m_renderer, surface);
     if (!t) {
         Log::Error(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear); // smooth edges when rotated or stretched
-    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, FullyOpaque(surface));
+    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, FullyOpaque(surface), streaming);
 }
 
 const Texture* TextureCache::Get(const std::filesystem::path& file, int width, int height) {

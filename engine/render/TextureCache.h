@@ -102,6 +102,7 @@ public:
     static void NaturalSize(const std::filesystem::path& file, int& width, int& height);
 
 private:
+    bool m_software = false; // the renderer draws on the CPU
     struct Entry {
         std::unique_ptr<Texture> texture; // null: the file could not be read
         int64_t lastUsed = 0;

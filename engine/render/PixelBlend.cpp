@@ -1,0 +1,76 @@
+#include "engine/render/PixelBlend.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LH_BLEND_SSE2 1
+#endif
+
+namespace eng::pixels {
+namespace {
+
+// One pixel, in the order of the 64-bit multimedia blitter SDL uses on x86-64: 16-bit products,
+// each shifted down by 8 before the two halves are added.
+inline uint32_t BlendOne(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t inv = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
+        out |= (((sc * a) >> 8) + ((dc * inv) >> 8)) << shift;
+    }
+    const uint32_t da = d >> 24;
+    out |= (((a * 255) >> 8) + ((da * inv) >> 8)) << 24;
+    return out;
+}
+
+} // namespace
+
+bool ExactBlendAvailable() {
+#ifdef LH_BLEND_SSE2
+    return true;
+#else
+    return false;
+#endif
+}
+
+void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
+    int i = 0;
+#ifdef LH_BLEND_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0); // the source's alpha times 255
+    const __m128i byteMask = _mm_set1_epi16(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i a = _mm_srli_epi32(s, 24);
+        const __m128i none = _mm_cmpeq_epi32(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi32(a, full);
+        const int noneMask = _mm_movemask_epi8(none), opaqueMask = _mm_movemask_epi8(opaque);
+        if (noneMask == 0xFFFF) continue;
+        if (opaqueMask == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16)); // alpha in both 16-bit halves
+        const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+        const __m128i sMulLo = _mm_or_si128(aLo, alphaLane), sMulHi = _mm_or_si128(aHi, alphaLane);
+        const __m128i dMulLo = _mm_xor_si128(aLo, byteMask), dMulHi = _mm_xor_si128(aHi, byteMask);
+        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        const __m128i lo =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, sMulLo), 8), _mm_srli_epi16(_mm_mullo_epi16(dLo, dMulLo), 8));
+        const __m128i hi =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, sMulHi), 8), _mm_srli_epi16(_mm_mullo_epi16(dHi, dMulHi), 8));
+        __m128i out = _mm_packus_epi16(lo, hi);
+        out = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, out));
+        out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) dst[i] = BlendOne(src[i], dst[i]);
+}
+
+} // namespace eng::pixels

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+namespace eng::pixels {
+
+/// True when BlendRow gives, bit for bit, what SDL's own blitter gives for a blended ARGB8888 to
+/// ARGB8888 copy on this machine (so drawing with it leaves screenshots unchanged). Where SDL picks a
+/// blitter whose rounding is not reproduced here, callers leave the copy to SDL.
+bool ExactBlendAvailable();
+
+/// Blends n source pixels over n destination pixels (both ARGB8888, straight alpha), as SDL's
+/// SDL_BLENDMODE_BLEND does: a source alpha of 0 leaves the destination, 255 replaces it, and between
+/// them each channel is (s * a >> 8) + (d * (255 - a) >> 8), the alpha (sa * 255 >> 8) + (da * (255 - sa) >> 8).
+void BlendRow(const uint32_t* src, uint32_t* dst, int n);
+
+} // namespace eng::pixels

@@ -1,0 +1,112 @@
+// Plain blits drawn straight into an off-screen surface against SDL's own blitter.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/render/PixelBlend.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng::test {
+namespace {
+
+constexpr int kSide = 96;
+
+// Random pixels with every hard case of alpha common: none, one, 254 and full.
+SDL_Surface* Noise(int w, int h, uint32_t seed, bool opaque) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 rng(seed);
+    const uint32_t alphas[] = {0, 1, 128, 254, 255};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = rng() % 3 == 0 ? alphas[rng() % 5] : rng() & 255;
+            if (opaque) a = 255;
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = (a << 24) | (rng() & 0xFFFFFF);
+        }
+    return s;
+}
+
+struct Blit {
+    float x, y; // centre of the picture, output pixels
+    int w, h;
+    bool opaque;
+    bool clip;
+};
+
+std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct) {
+    SDL_Surface* target = Noise(kSide, kSide, 7, false);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    auto alive = std::make_shared<int>(0);
+    {
+        TextureCache cache(r, alive);
+        RenderContext c;
+        c.Begin(r, &cache, kSide, kSide, {}, 100, true);
+        if (direct) c.SetSoftwareTarget(target);
+        uint32_t seed = 1;
+        for (const Blit& b : blits) {
+            SDL_Surface* picture = Noise(b.w, b.h, ++seed, b.opaque);
+            const auto texture = cache.FromSurface(picture);
+            SDL_FreeSurface(picture);
+            const float l = b.x - b.w * 0.5f, t = b.y - b.h * 0.5f;
+            const Vec2 corners[4] = {{l, t + b.h}, {l + b.w, t + b.h}, {l + b.w, t}, {l, t}};
+            if (b.clip) c.SetClipRect(20.5f, 10.2f, 50, 40);
+            c.DrawTexturedQuad(*texture, 0, 0, static_cast<float>(b.w), static_cast<float>(b.h), corners, Color::White());
+            if (b.clip) c.ClearClipRect();
+            SDL_RenderFlush(r);
+        }
+    }
+    std::vector<uint32_t> out(kSide * kSide);
+    for (int y = 0; y < kSide; ++y)
+        std::memcpy(&out[y * kSide], static_cast<uint8_t*>(target->pixels) + y * target->pitch, kSide * 4);
+    alive.reset();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return out;
+}
+
+TEST(Blit, APlainBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
+    if (!pixels::ExactBlendAvailable()) GTEST_SKIP() << "blended blits are left to SDL on this machine";
+    const std::vector<Blit> blits = {
+        {48, 48, 40, 30, false, false},   // inside
+        {3, 90, 17, 9, false, false},     // over two edges; a width that leaves a tail after groups of four
+        {48, 48, 96, 96, true, false},    // an opaque picture covering everything: copied
+        {48, 40, 61, 33, false, true},    // inside a clip
+        {-10, -10, 11, 11, false, false}, // off the output
+        {95, 2, 1, 1, false, false},      // one pixel
+    };
+    const auto sdl = DrawBlits(blits, false);
+    const auto direct = DrawBlits(blits, true);
+    size_t differ = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(sdl, DrawBlits({}, false)) << "the blits changed the picture";
+}
+
+TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoes) {
+    if (!pixels::ExactBlendAvailable()) GTEST_SKIP() << "blended blits are left to SDL on this machine";
+    // Rows of 256: source alpha a over destination alpha b, with channels that vary across the row.
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; ++b) {
+            static_cast<uint32_t*>(src->pixels)[a * 256 + b] = (a << 24) | (b << 16) | ((255 - b) << 8) | ((a * 7 + b) & 255);
+            static_cast<uint32_t*>(dst->pixels)[a * 256 + b] = (b << 24) | ((a ^ b) << 16) | (a << 8) | (255 - a);
+        }
+    std::vector<uint32_t> ours(static_cast<uint32_t*>(dst->pixels), static_cast<uint32_t*>(dst->pixels) + 256 * 256);
+    for (int row = 0; row < 256; ++row) pixels::BlendRow(static_cast<uint32_t*>(src->pixels) + row * 256, &ours[row * 256], 256);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_BlitSurface(src, nullptr, dst, nullptr), 0);
+    size_t differ = 0;
+    for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != static_cast<uint32_t*>(dst->pixels)[i];
+    EXPECT_EQ(differ, 0u);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+}
+
+} // namespace
+} // namespace eng::test
