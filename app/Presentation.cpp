@@ -63,9 +63,18 @@ bool Presentation::Screenshot(const std::filesystem::path& file) {
 }
 
 void Presentation::Pace() {
-    // With vsync the renderer already waits for the display; this only keeps a window without vsync
-    // from spinning a core.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto* render = m_world.FindSys<eng::RenderSystem>();
+    if (m_headless || !render || render->WaitsForDisplay()) {
+        // The renderer already waits for the display; this only keeps the loop from spinning a core.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return;
+    }
+    // A window whose frames do not wait (the software renderer) is held to 60 frames a second.
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    const auto now = Clock::now();
+    if (m_nextFrame > now) std::this_thread::sleep_until(m_nextFrame);
+    m_nextFrame = std::max(now, m_nextFrame) + kFrame;
 }
 
 bool Presentation::DisplayAvailable() { return eng::RenderSystem::DisplayAvailable(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 
 struct Options;
@@ -27,6 +28,7 @@ private:
     eng::World& m_world;
     bool m_ok = true;
     bool m_headless = true;
+    std::chrono::steady_clock::time_point m_nextFrame{}; // when the next frame may start (unpaced renderers)
 };
 
 /// Store keys of the window: its size (pixels, while not full screen) and whether it fills the screen.

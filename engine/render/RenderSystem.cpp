@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -50,7 +52,14 @@ RenderSystem::RenderSystem(RenderConfig config) : m_config(std::move(config)) {
                 Log::Error(std::string("cannot open a window, drawing off-screen: ") + SDL_GetError());
             } else {
                 Uint32 flags = SDL_RENDERER_ACCELERATED | (m_config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-                m_renderer = SDL_CreateRenderer(m_window, -1, flags);
+                // (SDL paces a software renderer to the display when asked for vsync.)
+                if (PreferSoftware()) {
+                    // The window's surface as plain shared memory: SDL would otherwise present it through an
+                    // OpenGL texture, bringing the emulation back.
+                    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+                    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE | (flags & SDL_RENDERER_PRESENTVSYNC));
+                }
+                if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, flags);
                 if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
                 if (!m_renderer) {
                     Log::Error(std::string("cannot make a renderer for the window: ") + SDL_GetError());
@@ -106,6 +115,27 @@ bool RenderSystem::MakeOffScreen(int width, int height) {
     Screen::SetSize(width, height);
     m_following = false;
     return true;
+}
+
+bool RenderSystem::PreferSoftware() {
+    // Whoever names a renderer gets it: ours (LH_RENDERER=software|accelerated) or SDL's own setting.
+    if (const char* want = std::getenv("LH_RENDERER"); want && *want) return std::string_view(want) == "software";
+    if (const char* sdl = std::getenv("SDL_RENDER_DRIVER"); sdl && *sdl) return false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Without a graphics device OpenGL is emulated on the CPU: tens of megabytes of shader compiler
+    // for a slower path than SDL's software renderer, whose window surface our blits write straight into.
+    std::error_code ec;
+    return !std::filesystem::exists("/dev/dri", ec);
+#else
+    return false;
+#endif
+}
+
+bool RenderSystem::WaitsForDisplay() const {
+    // SDL's software renderer reports vsync but only updates the window surface, which never waits.
+    SDL_RendererInfo info{};
+    return m_window && m_renderer && SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 bool RenderSystem::DisplayAvailable() {
@@ -199,7 +229,10 @@ void RenderSystem::DrawFrame(World& world) {
         m_context.Begin(m_renderer, m_textures.get(), w, h, camPos, static_cast<float>(h) / (2.0f * size),
                         (info.flags & SDL_RENDERER_SOFTWARE) != 0 || !m_window);
         m_context.SetMaxRasterSide(m_config.maxRasterSide);
-        m_context.SetSoftwareTarget(m_window ? nullptr : m_surface);
+        // A window drawn by SDL's software renderer has a surface of its own, written like the off-screen one.
+        SDL_Surface* target = m_surface;
+        if (m_window && (info.flags & SDL_RENDERER_SOFTWARE) != 0) target = SDL_GetWindowSurface(m_window);
+        m_context.SetSoftwareTarget(target);
     };
 
     m_items.clear();

@@ -60,6 +60,12 @@ public:
     /// Whether a window could be opened here: false when neither DISPLAY nor WAYLAND_DISPLAY is set or
     /// SDL's video cannot start. Never crashes.
     static bool DisplayAvailable();
+    /// True when a window should be drawn by SDL's software renderer: LH_RENDERER=software, or (unless
+    /// LH_RENDERER or SDL_RENDER_DRIVER names one) a Linux machine without a graphics device.
+    static bool PreferSoftware();
+    /// True when presenting a frame waits for the display (a window on a graphics device with vsync);
+    /// otherwise whoever runs the frames paces them.
+    bool WaitsForDisplay() const;
 
     /// Draws the current frame and writes it as a PNG. Works with and without a window. False (logged)
     /// when there is nothing to draw with or the file cannot be written.
@@ -136,7 +142,7 @@ private:
     World* m_world = nullptr; // the world this system belongs to (it owns the system)
     int64_t m_framesDrawn = 0;
     std::pair<int, int> m_windowedSize{0, 0}; // the window's size before it filled the display
-    int64_t m_sceneLoadedInFrame = -1; // frame count during which the last scene switch happened
+    int64_t m_sceneLoadedInFrame = -1;        // frame count during which the last scene switch happened
 };
 
 } // namespace eng
