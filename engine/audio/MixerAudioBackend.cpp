@@ -30,8 +30,10 @@ MixerAudioBackend::MixerAudioBackend(int frequency, int channels) {
 MixerAudioBackend::~MixerAudioBackend() {
     if (m_open) {
         Mix_HaltChannel(-1);
-        for (auto& [file, chunk] : m_chunks)
-            if (chunk) Mix_FreeChunk(chunk);
+        Mix_HaltMusic();
+        if (m_music) Mix_FreeMusic(m_music);
+        for (auto& [file, c] : m_chunks)
+            if (c.chunk) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
     }
     Mix_Quit();
@@ -46,14 +48,18 @@ int MixerAudioBackend::ChannelOf(int voice) const {
 
 bool MixerAudioBackend::Start(int voice, const AudioClip& clip, float volume, bool loop) {
     if (!m_open) return false;
+    if (clip.Length() > kStreamSeconds && StartMusic(voice, clip, volume, loop)) return true;
     auto it = m_chunks.find(clip.File().string());
     if (it == m_chunks.end()) {
+        MakeRoom(static_cast<size_t>(std::max<int64_t>(clip.Frames(), 0)) * 4); // as the device plays it: 16-bit stereo
         Mix_Chunk* chunk = Mix_LoadWAV(clip.File().c_str());
         if (!chunk) Log::Error("cannot decode " + clip.File().string() + ": " + Mix_GetError());
-        it = m_chunks.emplace(clip.File().string(), chunk).first;
+        if (chunk) m_chunkBytes += chunk->alen;
+        it = m_chunks.emplace(clip.File().string(), Chunk{chunk, 0}).first;
     }
-    if (!it->second) return false;
-    const int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (!it->second.chunk) return false;
+    it->second.lastStarted = ++m_starts;
+    const int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
     if (ch < 0) {
         Log::Warning("no free sound channel for " + clip.Name());
         return false;
@@ -64,7 +70,48 @@ bool MixerAudioBackend::Start(int voice, const AudioClip& clip, float volume, bo
     return true;
 }
 
+bool MixerAudioBackend::StartMusic(int voice, const AudioClip& clip, float volume, bool loop) {
+    Mix_Music* music = Mix_LoadMUS(clip.File().c_str());
+    if (!music) {
+        Log::Warning("cannot stream " + clip.File().string() + " (" + Mix_GetError() + "), decoding it whole");
+        return false;
+    }
+    Mix_HaltMusic();
+    if (m_music) Mix_FreeMusic(m_music);
+    m_music = music;
+    m_musicVoice = 0;
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) {
+        Log::Warning("cannot play " + clip.Name() + ": " + Mix_GetError());
+        return false;
+    }
+    m_musicVoice = voice;
+    return true;
+}
+
+void MixerAudioBackend::MakeRoom(size_t incoming) {
+    while (m_chunkBytes + incoming > kChunkBudget) {
+        auto oldest = m_chunks.end();
+        for (auto it = m_chunks.begin(); it != m_chunks.end(); ++it) {
+            if (!it->second.chunk) continue;
+            bool playing = false;
+            for (size_t ch = 0; ch < m_channelVoice.size() && !playing; ++ch)
+                playing = Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk && Mix_Playing(static_cast<int>(ch));
+            if (!playing && (oldest == m_chunks.end() || it->second.lastStarted < oldest->second.lastStarted)) oldest = it;
+        }
+        if (oldest == m_chunks.end()) return; // everything held is playing
+        m_chunkBytes -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        m_chunks.erase(oldest);
+    }
+}
+
 void MixerAudioBackend::Stop(int voice) {
+    if (voice == m_musicVoice && voice != 0) {
+        Mix_HaltMusic();
+        m_musicVoice = 0;
+        return;
+    }
     const int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -72,19 +119,26 @@ void MixerAudioBackend::Stop(int voice) {
 }
 
 void MixerAudioBackend::Pause(int voice) {
+    if (voice == m_musicVoice && voice != 0) return Mix_PauseMusic();
     if (const int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
 }
 
 void MixerAudioBackend::Resume(int voice) {
+    if (voice == m_musicVoice && voice != 0) return Mix_ResumeMusic();
     if (const int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
 }
 
 void MixerAudioBackend::SetVolume(int voice, float volume) {
+    if (voice == m_musicVoice && voice != 0) {
+        Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        return;
+    }
     if (const int ch = ChannelOf(voice); ch >= 0)
         Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool MixerAudioBackend::Finished(int voice) const {
+    if (voice == m_musicVoice && voice != 0) return !Mix_PlayingMusic() && !Mix_PausedMusic();
     const int ch = ChannelOf(voice);
     return ch < 0 || (!Mix_Playing(ch) && !Mix_Paused(ch));
 }
