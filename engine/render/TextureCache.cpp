@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/render/SvgPicture.h"
 
 namespace eng {
 namespace {
@@ -84,12 +85,7 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-    SDL_Surface* made = ToArgb(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    return made;
-}
+SDL_Surface* RasteriseSvg(const SvgPicture& picture, int width, int height) { return ToArgb(picture.Rasterise(width, height)); }
 
 } // namespace
 
@@ -153,13 +149,16 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
         std::ifstream in(file, std::ios::binary);
         std::string text;
         if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        src.failed = text.empty();
-        if (!src.failed) src.svgText = std::make_shared<const std::string>(std::move(text));
+        // Parsed once: every size of the picture is rasterised from the same parse.
+        if (!text.empty()) src.svg = SvgPicture::Parse(std::move(text));
+        src.failed = src.svg == nullptr;
     } else {
         src.image = ToArgb(IMG_Load(file.c_str()));
         src.failed = src.image == nullptr;
     }
-    if (src.failed) Log::Error("cannot read image " + file.string() + ": " + SDL_GetError());
+    if (src.failed && src.image == nullptr && IsSvg(file))
+        Log::Error("cannot read image " + file.string() + ": not an SVG picture");
+    else if (src.failed) Log::Error("cannot read image " + file.string() + ": " + SDL_GetError());
     return src;
 }
 
@@ -213,14 +212,14 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     }
     Source& src = LoadSource(file);
     if (src.failed) return Store(key, nullptr);
-    if (m_collecting && src.svgText) {
+    if (m_collecting && src.svg) {
         if (std::none_of(m_collected.begin(), m_collected.end(), [&](const Job& j) { return j.key == key; }))
-            m_collected.push_back(Job{key, file.string(), src.svgText, width, height, nullptr});
+            m_collected.push_back(Job{key, file.string(), src.svg, width, height, nullptr});
         return nullptr;
     }
     SDL_Surface* made = nullptr;
-    if (src.svgText) {
-        made = RasteriseSvg(*src.svgText, width, height);
+    if (src.svg) {
+        made = RasteriseSvg(*src.svg, width, height);
     } else if (src.image->w == width && src.image->h == height) {
         made = SDL_DuplicateSurface(src.image);
     } else {
@@ -247,7 +246,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
     }
     if (m_pending.count(key)) return nullptr;
     Source& src = LoadSource(file);
-    if (!src.svgText) return Get(file, width, height);
+    if (!src.svg) return Get(file, width, height);
     if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -258,7 +257,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
                 m_pending.erase(q->key);
                 q = m_queue.erase(q);
             } else ++q;
-        m_queue.push_back(Job{key, name, src.svgText, width, height, nullptr});
+        m_queue.push_back(Job{key, name, src.svg, width, height, nullptr});
     }
     m_pending.insert(std::move(key));
     m_wake.notify_one();
@@ -285,7 +284,7 @@ void TextureCache::RasteriseCollected(int threads) {
     std::condition_variable finished;
     std::vector<size_t> ready;
     auto make = [&](size_t i) {
-        jobs[i].made = RasteriseSvg(*jobs[i].svgText, jobs[i].width, jobs[i].height);
+        jobs[i].made = RasteriseSvg(*jobs[i].svg, jobs[i].width, jobs[i].height);
         std::lock_guard<std::mutex> lock(mutex);
         ready.push_back(i);
         finished.notify_one();
@@ -332,7 +331,7 @@ void TextureCache::Work() {
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
-        job.made = RasteriseSvg(*job.svgText, job.width, job.height);
+        job.made = RasteriseSvg(*job.svg, job.width, job.height);
         lock.lock();
         if (job.made) m_doneBytes += static_cast<size_t>(job.made->pitch) * static_cast<size_t>(job.made->h);
         m_done.push_back(std::move(job));

@@ -19,6 +19,8 @@ struct SDL_Surface;
 
 namespace eng {
 
+class SvgPicture;
+
 /// Textures of image files at the pixel sizes they are drawn at, for one renderer. SVG files are
 /// rasterised at the requested size and PNG files scaled to it once, so that a frame blits them 1:1.
 /// Entries are keyed by (file, width, height); entries unused for a while are dropped when the cache
@@ -111,14 +113,14 @@ private:
     std::unique_ptr<Texture> MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                                         bool mirrored);
     struct Source {
-        std::shared_ptr<const std::string> svgText; // SVG files
-        SDL_Surface* image = nullptr;               // PNG files, ARGB8888
+        std::shared_ptr<const SvgPicture> svg; // SVG files, parsed
+        SDL_Surface* image = nullptr;          // PNG files, ARGB8888
         bool failed = false;
     };
     // One raster for the background thread: the SVG's text, the size, and the made surface.
     struct Job {
         std::string key, file;
-        std::shared_ptr<const std::string> svgText;
+        std::shared_ptr<const SvgPicture> svg;
         int width = 0, height = 0;
         SDL_Surface* made = nullptr;
     };

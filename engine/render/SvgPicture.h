@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct NSVGimage;
+
+namespace eng {
+
+/// An SVG file parsed once, rasterised at any size as often as needed (from several threads at once).
+/// The rasters are those SDL_image would make of the same text, to the last bit.
+class SvgPicture {
+public:
+    /// The picture in text; nullptr when it is no SVG picture (or has no size).
+    static std::shared_ptr<const SvgPicture> Parse(std::string text);
+    ~SvgPicture();
+    SvgPicture(const SvgPicture&) = delete;
+    SvgPicture& operator=(const SvgPicture&) = delete;
+
+    /// Size in pixels at 96 dpi.
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+    /// A new RGBA32 surface of the picture scaled to fit width x height, keeping its aspect ratio (the
+    /// surface has the fitted size); a side of 0 or less follows the other; nullptr when out of memory.
+    SDL_Surface* Rasterise(int width, int height) const;
+
+private:
+    explicit SvgPicture(NSVGimage* image);
+    NSVGimage* m_image;
+    float m_width = 0, m_height = 0;
+};
+
+} // namespace eng
