@@ -25,6 +25,9 @@ inline uint32_t BlendOne(uint32_t s, uint32_t d) {
     return out;
 }
 
+// n / 255 rounded down for n = a * b of two bytes.
+inline uint32_t Div255(uint32_t n) { return (n + 1 + (n >> 8)) >> 8; }
+
 } // namespace
 
 bool ExactBlendAvailable() {
@@ -71,6 +74,33 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
     }
 #endif
     for (; i < n; ++i) dst[i] = BlendOne(src[i], dst[i]);
+}
+
+void FillRow(uint32_t premultiplied, uint32_t* dst, int n) {
+    const uint32_t inv = 255 - (premultiplied >> 24);
+    int i = 0;
+#ifdef LH_BLEND_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i invs = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(premultiplied)), zero);
+    const auto half = [&](__m128i d) {
+        const __m128i p = _mm_mullo_epi16(d, invs); // at most 255 * 255: no carry out of 16 bits below
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, one), _mm_srli_epi16(p, 8)), 8), colour);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t d = dst[i];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= (Div255(inv * ((d >> shift) & 255)) + ((premultiplied >> shift) & 255)) << shift;
+        dst[i] = out;
+    }
 }
 
 } // namespace eng::pixels

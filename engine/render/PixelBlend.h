@@ -13,4 +13,9 @@ bool ExactBlendAvailable();
 /// them each channel is (s * a >> 8) + (d * (255 - a) >> 8), the alpha (sa * 255 >> 8) + (da * (255 - sa) >> 8).
 void BlendRow(const uint32_t* src, uint32_t* dst, int n);
 
+/// Blends one colour over n destination pixels as SDL blends a translucent fill: the colour's channels
+/// premultiplied by alpha (premultiplied, alpha in the top byte), each destination channel times
+/// 255 - alpha, products divided by 255 rounding down.
+void FillRow(uint32_t premultiplied, uint32_t* dst, int n);
+
 } // namespace eng::pixels

@@ -266,16 +266,12 @@ bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
         return (n + 1 + (n >> 8)) >> 8;
     };
     const unsigned a = Channel(color.a);
-    const unsigned r = mul(Channel(color.r), a), g = mul(Channel(color.g), a), b = mul(Channel(color.b), a);
-    const unsigned inva = 255 - a;
+    const uint32_t premultiplied =
+        (a << 24) | (mul(Channel(color.r), a) << 16) | (mul(Channel(color.g), a) << 8) | mul(Channel(color.b), a);
     for (int row = y0; row < y1; ++row) {
         auto* p =
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(m_target->pixels) + static_cast<ptrdiff_t>(row) * m_target->pitch);
-        for (int col = x0; col < x1; ++col) {
-            const Uint32 d = p[col];
-            const unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-            p[col] = ((mul(inva, da) + a) << 24) | ((mul(inva, dr) + r) << 16) | ((mul(inva, dg) + g) << 8) | (mul(inva, db) + b);
-        }
+        pixels::FillRow(premultiplied, p + x0, x1 - x0);
     }
     return true;
 }
