@@ -52,28 +52,34 @@ bool FrameStats::Open(const std::filesystem::path& file, std::string& error) {
 
 void FrameStats::Record(const eng::World& world, double stepSeconds) {
     if (!m_file) return;
+    const std::string& scene = world.ActiveSceneName();
+    if (m_frames > 0 && scene != m_scene) Write(world, m_scene);
+    m_scene = scene;
     ++m_frames;
     m_sum += stepSeconds;
     if (stepSeconds > m_max) m_max = stepSeconds;
-    if (m_frames == kWindow) Write(world);
+    if (m_frames > 1 && stepSeconds > m_maxAfterFirst) m_maxAfterFirst = stepSeconds;
+    if (m_frames == kWindow) Write(world, m_scene);
 }
 
 void FrameStats::Close(const eng::World& world) {
     if (!m_file) return;
-    if (m_frames > 0) Write(world);
+    if (m_frames > 0) Write(world, m_scene);
     std::fclose(m_file);
     m_file = nullptr;
 }
 
-void FrameStats::Write(const eng::World& world) {
+void FrameStats::Write(const eng::World& world, const std::string& scene) {
     const Resident resident = ResidentKiB();
     const nlohmann::json line = {
         {"frame", world.Time().frameCount},
         {"time", world.Time().unscaledTime},
-        {"scene", world.ActiveSceneName()},
+        {"scene", scene},
+        {"frames", m_frames},
         {"objects", world.ObjectCount()},
         {"frame_ms_mean", m_sum / m_frames * 1000},
         {"frame_ms_max", m_max * 1000},
+        {"frame_ms_max_after_first", m_maxAfterFirst * 1000},
         {"heap_bytes", HeapBytes()},
         {"rss_kib", resident.now},
         {"peak_rss_kib", resident.peak},
@@ -83,4 +89,5 @@ void FrameStats::Write(const eng::World& world) {
     m_frames = 0;
     m_sum = 0;
     m_max = 0;
+    m_maxAfterFirst = 0;
 }

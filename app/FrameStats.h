@@ -8,10 +8,13 @@ namespace eng {
 class World;
 } // namespace eng
 
-/// Figures of a long run, for soaking (--frame-stats FILE): every kWindow frames, one JSON line with the
-/// frame number, the game time, the active scene, the number of objects, the mean and the slowest frame
-/// of the window in milliseconds (the world's step, drawing included), the heap bytes in use (without
-/// memory a sanitizer holds back), and the resident and peak resident memory of the process in KiB.
+/// Figures of a long run, for soaking (--frame-stats FILE): every kWindow frames, and whenever another
+/// scene becomes the active one (its window starts with the frame that switched to it), one JSON line
+/// with the frame number, the game time, the scene, the frames of the window, the number of objects,
+/// the mean and the slowest frame of the window in milliseconds (the world's step, drawing included), and
+/// the slowest after the first (a window that starts a scene starts with its cold switch),
+/// the heap bytes in use (without memory a sanitizer holds back), and the resident and peak resident
+/// memory of the process in KiB.
 class FrameStats {
 public:
     static constexpr int kWindow = 600;
@@ -32,9 +35,11 @@ public:
     static uint64_t HeapBytes();
 
 private:
-    void Write(const eng::World& world);
+    void Write(const eng::World& world, const std::string& scene);
     std::FILE* m_file = nullptr;
+    std::string m_scene; // the scene of the window
     int m_frames = 0;
     double m_sum = 0;
     double m_max = 0;
+    double m_maxAfterFirst = 0;
 };

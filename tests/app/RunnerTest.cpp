@@ -144,7 +144,7 @@ TEST(Runner, MissingSceneAndHelp) {
     fs::remove_all(d);
 }
 
-TEST(Runner, FrameStatsWritesALineEvery600FramesAndOneForTheRest) {
+TEST(Runner, FrameStatsWritesALineEvery600FramesAndAtEachNewScene) {
     fs::path d = TempDir("frame-stats");
     Result r = RunApp("--headless --scene Playground --frames 1300 --data-dir " + d.string() + " --frame-stats " +
                       (d / "stats.jsonl").string());
@@ -162,9 +162,27 @@ TEST(Runner, FrameStatsWritesALineEvery600FramesAndOneForTheRest) {
         EXPECT_GT(l["objects"].get<int>(), 0);
         EXPECT_GT(l["heap_bytes"].get<double>(), 0);
         EXPECT_GE(l["frame_ms_max"].get<double>(), l["frame_ms_mean"].get<double>());
+        EXPECT_GE(l["frame_ms_max"].get<double>(), l["frame_ms_max_after_first"].get<double>());
         EXPECT_GT(l["rss_kib"].get<double>(), 0);
         EXPECT_GE(l["peak_rss_kib"].get<double>(), l["rss_kib"].get<double>());
     }
+    // A round through three scenes and the loading screen between them: a line for each, the one that switched counted with the new scene.
+    Result round = RunApp("--headless --fixed-dt 0.02 --data-dir " + d.string() + " --script " +
+                          eng::test::SourcePath("tests/playthrough/scripts/entrance_skip.json").string() + " --frame-stats " +
+                          (d / "round.jsonl").string());
+    ASSERT_EQ(round.code, 0) << round.output;
+    std::ifstream roundIn(d / "round.jsonl");
+    std::vector<std::string> scenes;
+    int64_t counted = 0, last = 0;
+    for (std::string line; std::getline(roundIn, line);) {
+        const auto l = nlohmann::json::parse(line, nullptr, false);
+        if (scenes.empty() || scenes.back() != l["scene"]) scenes.push_back(l["scene"]);
+        counted += l["frames"].get<int64_t>();
+        last = l["frame"].get<int64_t>();
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"游戏入口", "SceneLoading", "关卡选择", "SceneLoading", "清洁客厅"}));
+    EXPECT_EQ(counted, last) << "every frame in exactly one line";
+
     Result bad = RunApp("--headless --scene Playground --frames 1 --frame-stats " + (d / "no" / "such" / "f").string());
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.output.find("cannot write"), std::string::npos) << bad.output;
