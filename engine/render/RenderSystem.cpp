@@ -215,9 +215,10 @@ void RenderSystem::DrawFrame(World& world) {
     m_world = &world;
     if (!m_renderer) return;
     if (m_window) SyncScreenToOutput();
-    m_textures->BeginFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_textures->SetBudget(TextureCache::BudgetFor(w, h)); // in proportion to the output
+    m_textures->BeginFrame();
 
     Camera* camera = Camera::MainOf(world);
     const float size = camera && camera->orthographicSize > 1e-4f ? camera->ViewSize() : Camera::kDefaultSize;

@@ -86,13 +86,19 @@ public:
     /// Marks the start of a frame, stores the rasters the background thread has finished and drops
     /// least recently used entries while over the budget.
     void BeginFrame();
-    /// Memory budget in bytes of pixel data; default kDefaultBudget. A new raster that would go over it
-    /// first drops the least recently used entries not drawn this frame or the last one (so a frame
-    /// that needs more than the budget still gets every picture it draws).
+    /// Memory budget in bytes of pixel data; default kDefaultBudget (the render system sets BudgetFor
+    /// its output each frame). A new raster that would go over it first drops the least recently used
+    /// entries not drawn this frame or the last one (so a frame that needs more than the budget still
+    /// gets every picture it draws).
     void SetBudget(size_t bytes) { m_budget = bytes; }
-    /// Twice the most the game's busiest frame draws at 1280 x 720 (about 17 MB), so pictures of the
-    /// current scene and the last one stay while tweens' passing sizes give way.
-    static constexpr size_t kDefaultBudget = 32u << 20;
+    /// The budget at 1280 x 720: the game's busiest frame there draws about 17 MB, so a scene's
+    /// pictures stay while tweens' passing sizes give way and the whole run keeps within 80 MiB. Larger
+    /// outputs get a budget in proportion to their pixels (BudgetFor).
+    static constexpr size_t kDefaultBudget = 24u << 20;
+    static size_t BudgetFor(int width, int height) {
+        const double share = static_cast<double>(width) * height / (1280.0 * 720.0);
+        return share > 1 ? static_cast<size_t>(kDefaultBudget * share) : kDefaultBudget;
+    }
     /// Number of textures held.
     size_t Count() const { return m_entries.size(); }
     /// Rasterisations (and scalings) done so far: a second draw at the same size adds none.
