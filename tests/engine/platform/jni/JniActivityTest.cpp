@@ -145,24 +145,35 @@ public:
     using JniActivity::JniActivity;
 };
 
-/// A RecordingActivity installed as the activity, a world with the continue panel's stand-in, and the
-/// test double's controls.
+constexpr const char* kRecordingActivity = "com/littlehelpers/test/RecordingActivity";
+constexpr const char* kGameActivity = "com/littlehelpers/game/GameActivity";
+
+/// An activity of the given class (by default the recording test double) installed as the activity, a
+/// world with the continue panel's stand-in, and the controls of the double and of the stubs.
 struct JavaActivity {
     eng::test::TestWorld tw;
     JNIEnv* env = Env();
-    jclass recording = nullptr;
+    jclass recording = nullptr; ///< the activity's class
+    jclass context = nullptr;   ///< the android.content.Context stub
+    jobject activity = nullptr; ///< global reference
     OpenJniActivity* bridge = nullptr;
     std::unique_ptr<ActivityBridge> previous;
     size_t outputStart = JvmOutput().size();
+    bool isRecording = false;
 
-    JavaActivity() {
+    explicit JavaActivity(const char* className = kRecordingActivity) {
+        isRecording = std::string_view(className) == kRecordingActivity;
         if (!env) return;
-        recording = env->FindClass("com/littlehelpers/test/RecordingActivity");
-        if (!recording) return;
-        Static("reset");
-        jobject activity = env->NewObject(recording, env->GetMethodID(recording, "<init>", "()V"));
-        auto owned = std::make_unique<OpenJniActivity>(env, activity);
-        env->DeleteLocalRef(activity);
+        recording = env->FindClass(className);
+        context = env->FindClass("android/content/Context");
+        if (!recording || !context) return;
+        if (isRecording) Static("reset");
+        Static(context, "setMissingSchemes", u"");
+        TakeStarted();
+        jobject made = env->NewObject(recording, env->GetMethodID(recording, "<init>", "()V"));
+        activity = env->NewGlobalRef(made);
+        auto owned = std::make_unique<OpenJniActivity>(env, made);
+        env->DeleteLocalRef(made);
         bridge = owned.get();
         previous = ActivityBridge::Install(std::move(owned));
         tw.Create(WatchVideoContinueName()).AddComponent<VideoPanelProbe>();
@@ -170,12 +181,14 @@ struct JavaActivity {
     }
     ~JavaActivity() {
         if (!bridge) return;
-        Static("awaitCallbacks");
+        if (isRecording) Static("awaitCallbacks");
         // Every test: no JNI call with an exception pending, no reference misused or held too long.
         EXPECT_EQ(JvmSaid().find("WARNING"), std::string::npos) << "the JNI checker objected:\n" << JvmSaid();
         ActivityBridge::DeliverToGame(tw.world()); // nothing left for the next test
         ActivityBridge::Install(std::move(previous));
+        env->DeleteGlobalRef(activity);
         env->DeleteLocalRef(recording);
+        env->DeleteLocalRef(context);
     }
     JavaActivity(const JavaActivity&) = delete;
     JavaActivity& operator=(const JavaActivity&) = delete;
@@ -186,21 +199,41 @@ struct JavaActivity {
         env->CallStaticVoidMethod(recording, env->GetStaticMethodID(recording, method, "()V"));
         ExpectNoException(method);
     }
-    std::string StaticString(const char* method) {
-        auto s = static_cast<jstring>(
-            env->CallStaticObjectMethod(recording, env->GetStaticMethodID(recording, method, "()Ljava/lang/String;")));
+    // Calls a static method without parameters that answers a String (or anything: ignored).
+    std::string Static(jclass c, const char* method, const char* signature) {
+        jobject answer = env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, method, signature));
         ExpectNoException(method);
+        std::string text = Read(static_cast<jstring>(answer));
+        if (answer) env->DeleteLocalRef(answer);
+        return text;
+    }
+    std::string StaticString(const char* method) { return Static(recording, method, "()Ljava/lang/String;"); }
+    // A Java string's text, "(null)" for null.
+    std::string Read(jstring s) {
         if (!s) return "(null)";
         const jchar* chars = env->GetStringChars(s, nullptr);
         std::u16string text(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(env->GetStringLength(s)));
         env->ReleaseStringChars(s, chars);
-        env->DeleteLocalRef(s);
         return Utf8(text);
     }
     int StaticInt(const char* method) {
         const jint n = env->CallStaticIntMethod(recording, env->GetStaticMethodID(recording, method, "()I"));
         ExpectNoException(method);
         return n;
+    }
+    // Calls an int or boolean method of the activity without parameters.
+    int Int(const char* method, const char* signature = "()I") {
+        jmethodID id = env->GetMethodID(recording, method, signature);
+        const int n = signature[2] == 'Z' ? env->CallBooleanMethod(activity, id) : env->CallIntMethod(activity, id);
+        ExpectNoException(method);
+        return n;
+    }
+    // Calls a static (String) method of a class.
+    void Static(jclass c, const char* method, const char16_t* a) {
+        jstring ja = String(a);
+        env->CallStaticVoidMethod(c, env->GetStaticMethodID(c, method, "(Ljava/lang/String;)V"), ja);
+        ExpectNoException(method);
+        env->DeleteLocalRef(ja);
     }
     // Calls a static (String, String) method; a null pointer is a null String.
     void Static(const char* method, const char16_t* a, const char16_t* b) {
@@ -212,6 +245,8 @@ struct JavaActivity {
         if (ja) env->DeleteLocalRef(ja);
         if (jb) env->DeleteLocalRef(jb);
     }
+    /// The intents the activity started since the last look, one a line ("VIEW market://...").
+    std::string TakeStarted() { return Static(context, "takeStarted", "()Ljava/lang/String;"); }
     // A Java string made from UTF-16 (NewStringUTF takes modified UTF-8, which has no four-byte forms).
     jstring String(std::u16string_view text) {
         return env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
@@ -235,7 +270,7 @@ struct JavaActivity {
 
 #define REQUIRE_JVM(f)                                                                    \
     ASSERT_NE(Jvm(), nullptr) << "the JVM did not start (class path " LH_JNI_CLASSES ")"; \
-    ASSERT_NE((f).bridge, nullptr) << "RecordingActivity is not on the class path " LH_JNI_CLASSES
+    ASSERT_NE((f).bridge, nullptr) << "the activity's classes are not on the class path " LH_JNI_CLASSES
 
 TEST(JniActivity, EveryMethodTheGameCallsReachesTheJavaActivityWithItsArguments) {
     JavaActivity f;
@@ -440,6 +475,81 @@ TEST(JniActivity, AnActivityWithoutTheCallbackIsCalledButLogsThatNoCallbackWillA
     }
     EXPECT_FALSE(env->ExceptionCheck());
     env->DeleteLocalRef(plain);
+}
+
+// The game's own activity (GameActivity, not the double): the store, mail, chat and web intents it
+// starts for the game's calls, and what it refuses to start.
+TEST(GameActivity, StartsTheStoreMailChatAndWebIntentsForValidArgumentsOnly) {
+    JavaActivity f(kGameActivity);
+    REQUIRE_JVM(f);
+    EXPECT_TRUE(f.bridge->CallbacksRegistered());
+    struct Case {
+        const char* method;
+        nlohmann::json args;
+        const char16_t* missing; ///< schemes no app on the phone handles
+        const char* started;     ///< the intents, one a line
+        const char* answer;
+    };
+    const std::vector<Case> cases{
+        {"RateUs", {"com.littlehelpers.penguin"}, u"", "VIEW market://details?id=com.littlehelpers.penguin", ""},
+        {"RateUs",
+         {"com.littlehelpers.penguin"},
+         u"market",
+         "VIEW https://play.google.com/store/apps/details?id=com.littlehelpers.penguin",
+         ""},
+        {"RateUs", {"com.x&id=evil"}, u"", "", ""},
+        {"RateUs", {"nodots"}, u"", "", ""},
+        {"RateMe", nlohmann::json::array(), u"", "VIEW market://details?id=com.littlehelpers.home", ""},
+        {"SendEmail", nlohmann::json::array(), u"", "SENDTO mailto:hello@littlehelpers.example", ""},
+        {"SendQQMsg", {"800012345"}, u"", "VIEW mqqwpa://im/chat?chat_type=wpa&uin=800012345&version=1", "ok"},
+        {"SendQQMsg", {"800012345"}, u"mqqwpa", "VIEW https://wpa.qq.com/msgrd?v=3&uin=800012345&site=qq&menu=yes", "ok"},
+        {"SendQQMsg", {"800012345"}, u"mqqwpa,https", "", ""},
+        {"SendQQMsg", {"8000&uin=1"}, u"", "", ""},
+        {ActivityBridge::kOpenUrl, {"https://littlehelpers.example/more"}, u"", "VIEW https://littlehelpers.example/more", ""},
+        {ActivityBridge::kOpenUrl, {"javascript:alert(1)"}, u"", "", ""},
+        {ActivityBridge::kOpenUrl, {"file:///sdcard/secret"}, u"", "", ""},
+        {ActivityBridge::kOpenUrl, {"https://"}, u"", "", ""},
+        {ActivityBridge::kOpenUrl, {"https://a.example/\"x\" onload"}, u"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string label = std::string(c.method) + " " + c.args.dump();
+        f.Static(f.context, "setMissingSchemes", c.missing);
+        eng::Log::Clear();
+        EXPECT_EQ(ActivityBridge::Current().CallString(c.method, c.args), c.answer) << label;
+        EXPECT_EQ(f.TakeStarted(), c.started) << label;
+        EXPECT_TRUE(eng::Log::Lines().empty()) << label << ": " << (eng::Log::Lines().empty() ? "" : eng::Log::Lines()[0]);
+    }
+}
+
+TEST(GameActivity, WithoutAnAdNetworkThereIsNeverAVideo) {
+    JavaActivity f(kGameActivity);
+    REQUIRE_JVM(f);
+    ActivityBridge::Current().Call("InitVideoAds");
+    f.tw.Step();
+    ActivityBridge::Current().Call("ShowVideoAD");
+    EXPECT_EQ(VideoPanelProbe::Operations(), std::vector<std::string>{"LoadFailBasketBall"});
+    f.tw.Step();
+    EXPECT_EQ(VideoPanelProbe::Operations(), (std::vector<std::string>{"LoadFailBasketBall", "ShowLoadFail"}));
+    for (const char* quiet : {"BeforeReward", "LoadMyNativeAd", "ShowMyNativeAd", "HideAllAds", "PageBegin"})
+        ActivityBridge::Current().Call(quiet,
+                                       std::string_view(quiet) == "PageBegin" ? nlohmann::json{"篮球"} : nlohmann::json::array());
+    f.tw.Step();
+    EXPECT_EQ(VideoPanelProbe::Operations().size(), 2u) << "nothing else answers";
+    EXPECT_TRUE(eng::Log::Lines().empty()) << eng::Log::Lines()[0];
+}
+
+TEST(GameActivity, TurnsTheScreenAndQuitsWhenAsked) {
+    JavaActivity f(kGameActivity);
+    REQUIRE_JVM(f);
+    constexpr int kSensorLandscape = 6; // ActivityInfo.SCREEN_ORIENTATION_SENSOR_LANDSCAPE
+    constexpr int kSensorPortrait = 7;  // ActivityInfo.SCREEN_ORIENTATION_SENSOR_PORTRAIT
+    ActivityBridge::Current().Call("SetOrientation", {"portrait"});
+    EXPECT_EQ(f.Int("getRequestedOrientation"), kSensorPortrait);
+    ActivityBridge::Current().Call("SetOrientation", {"landscape"});
+    EXPECT_EQ(f.Int("getRequestedOrientation"), kSensorLandscape);
+    EXPECT_EQ(f.Int("isFinishing", "()Z"), 0);
+    ActivityBridge::Current().Call("ExitGame");
+    EXPECT_EQ(f.Int("isFinishing", "()Z"), 1);
 }
 
 } // namespace
