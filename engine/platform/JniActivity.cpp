@@ -175,6 +175,20 @@ bool IsJavaIdentifier(std::string_view name) {
     return true;
 }
 
+// True for a public method: the activity's interface is its public methods, not its helpers.
+bool IsPublic(JNIEnv* env, jclass cls, jmethodID id) {
+    constexpr jint kPublic = 0x0001; // java.lang.reflect.Modifier.PUBLIC
+    jobject method = env->ToReflectedMethod(cls, id, JNI_FALSE);
+    jclass methodClass = method ? env->GetObjectClass(method) : nullptr;
+    jmethodID getModifiers = methodClass ? env->GetMethodID(methodClass, "getModifiers", "()I") : nullptr;
+    const jint modifiers = getModifiers ? env->CallIntMethod(method, getModifiers) : 0;
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return false;
+    }
+    return (modifiers & kPublic) != 0;
+}
+
 std::string Arg(const nlohmann::json& arg) { return arg.is_string() ? arg.get<std::string>() : arg.dump(); }
 
 // The activity's callback into the game; any Java thread. Never touches the log (main thread only):
@@ -247,6 +261,7 @@ jmethodID JniActivity::Find(JNIEnv* env, const std::string& method, size_t arity
         id = env->GetMethodID(m_class, method.c_str(), (params + "V").c_str());
         if (!id) env->ExceptionClear();
     }
+    if (id && !IsPublic(env, m_class, id)) id = nullptr;
     m_methods[key] = {id, returnsString};
     return id;
 }

@@ -11,8 +11,8 @@
 
 namespace eng {
 
-/// The phone's activity, reached over JNI: a call invokes the Java method of that name on the activity
-/// object, with one java.lang.String parameter per argument (non-string arguments are passed as their
+/// The phone's activity, reached over JNI: a call invokes the public Java method of that name on the
+/// activity object (its own or inherited), with one java.lang.String parameter per argument (non-string arguments are passed as their
 /// JSON text). A method returning String is looked up first, then one returning void; the answer of a
 /// void method, and of any call that fails, is "". A missing method, or a Java exception thrown by the
 /// method, becomes one log line ("activity: <method> threw <exception>") and the call answers "".

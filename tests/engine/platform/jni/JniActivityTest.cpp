@@ -368,7 +368,7 @@ TEST(JniActivity, AJavaExceptionBecomesALogLineAndTheCallAnswersNothing) {
     EXPECT_EQ(f.TakeCalls(), "SendQQMsg(800012345)\nRateUs(800012345)\nSendQQMsg(800012345)");
 }
 
-TEST(JniActivity, AMethodTheActivityLacksIsLoggedAndAnswersNothing) {
+TEST(JniActivity, AMissingOrPrivateMethodIsLoggedAndAnswersNothing) {
     JavaActivity f;
     REQUIRE_JVM(f);
     struct Case {
@@ -380,6 +380,9 @@ TEST(JniActivity, AMethodTheActivityLacksIsLoggedAndAnswersNothing) {
         {"NoSuchMethod", nlohmann::json::array(), "the activity has no method NoSuchMethod taking 0 string(s)"},
         {"RateUs", nlohmann::json::array(), "the activity has no method RateUs taking 0 string(s)"},
         {"RateMe", {"extra"}, "the activity has no method RateMe taking 1 string(s)"},
+        {"openStorePage",
+         {"com.littlehelpers.penguin"},
+         "the activity has no method openStorePage taking 1 string(s)"}, // private
         {"Rate Me()", nlohmann::json::array(), "activity: not a method name: Rate Me()"},
         {"", nlohmann::json::array(), "activity: not a method name: "},
     };
