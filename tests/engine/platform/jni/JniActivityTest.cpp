@@ -1,13 +1,18 @@
-// The activity over JNI, against the game's own Java activity in a real JVM (a recording subclass of it,
-// com.littlehelpers.test.RecordingActivity): calls by name with their arguments, string answers, Java
-// exceptions, and callbacks from Java threads.
+// The activity over JNI, in a real JVM: against a recording subclass of the game's Java activity
+// (com.littlehelpers.test.RecordingActivity) for the calls by name with their arguments, string answers,
+// Java exceptions and callbacks from Java threads; against the game's activity itself for what it does
+// with the calls (its intents, its answers without an ad network).
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -553,6 +558,24 @@ TEST(GameActivity, TurnsTheScreenAndQuitsWhenAsked) {
     EXPECT_EQ(f.Int("isFinishing", "()Z"), 0);
     ActivityBridge::Current().Call("ExitGame");
     EXPECT_EQ(f.Int("isFinishing", "()Z"), 1);
+}
+
+TEST(GameActivity, AnAnswerWhileTheGameIsNotListeningIsDroppedNotThrown) {
+    JavaActivity f(kGameActivity);
+    REQUIRE_JVM(f);
+    // As before the native side has registered its callback (or after it has gone).
+    ASSERT_EQ(f.env->UnregisterNatives(f.recording), 0);
+    ActivityBridge::Current().Call("ShowVideoAD"); // no ads: answered at once, into nothing
+    EXPECT_FALSE(f.env->ExceptionCheck());
+    f.tw.Step();
+    EXPECT_TRUE(VideoPanelProbe::Heard().empty());
+    EXPECT_TRUE(eng::Log::Lines().empty()) << "the call itself went well: " << eng::Log::Lines()[0];
+    // Listening again (the next tests in this process need the callback).
+    JniActivity again(f.env, f.activity);
+    ASSERT_TRUE(again.CallbacksRegistered());
+    ActivityBridge::Current().Call("ShowVideoAD");
+    f.tw.Step();
+    EXPECT_EQ(VideoPanelProbe::Operations(), std::vector<std::string>{"ShowLoadFail"});
 }
 
 } // namespace

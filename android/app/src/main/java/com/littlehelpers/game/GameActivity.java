@@ -14,12 +14,12 @@ import org.libsdl.app.SDLActivity;
 /**
  * The game's activity. SDL runs the game's native main on a thread of its own; the game calls the public
  * methods below by name from that thread (engine/platform/JniActivity), each with String parameters only,
- * and hears back through {@link #nativeSendToGame}. Calls that take the player out of the game (store,
+ * and hears back through {@link #sendToGame}. Calls that take the player out of the game (store,
  * mail, chat, web and privacy pages) have already passed the game's grown-up check when they arrive here.
  */
 public class GameActivity extends SDLActivity {
     private static final String TAG = "LittleHelpers";
-    /** The game object that hears the rewarded video's outcome, and its operations. */
+    /** The game object that hears the rewarded video's outcomes (the continue panel). */
     static final String VIDEO_PANEL = "WatchVideoContinue";
     /** Where the contact panel's mail goes (keep equal to assets/project.json app.email). */
     static final String EMAIL = "hello@littlehelpers.example";
@@ -34,36 +34,49 @@ public class GameActivity extends SDLActivity {
      */
     protected static native void nativeSendToGame(String objectName, String operation);
 
+    /**
+     * As nativeSendToGame, but an answer that comes while the game is not running (an ad network
+     * calling back before the native side has started, or after it ended) is logged and dropped
+     * instead of failing the caller's thread.
+     */
+    protected static void sendToGame(String objectName, String operation) {
+        try {
+            nativeSendToGame(objectName, operation);
+        } catch (UnsatisfiedLinkError notYet) {
+            Log.w(TAG, "the game is not listening: " + objectName + "." + operation + " dropped");
+        }
+    }
+
     /** The rewarded video's outcomes, as the continue panel's operations. */
     protected final AdProvider.Listener adListener = new AdProvider.Listener() {
         @Override
         public void videoLoaded() {
-            nativeSendToGame(VIDEO_PANEL, "LoadSuccessBasketBall");
+            sendToGame(VIDEO_PANEL, "LoadSuccessBasketBall");
         }
 
         @Override
         public void videoLoadFailed() {
-            nativeSendToGame(VIDEO_PANEL, "LoadFailBasketBall");
+            sendToGame(VIDEO_PANEL, "LoadFailBasketBall");
         }
 
         @Override
         public void videoRewarded() {
-            nativeSendToGame(VIDEO_PANEL, "AfterVideoBasketBall");
+            sendToGame(VIDEO_PANEL, "AfterVideoBasketBall");
         }
 
         @Override
         public void videoFailed() {
-            nativeSendToGame(VIDEO_PANEL, "FailVideoBasketBall");
+            sendToGame(VIDEO_PANEL, "FailVideoBasketBall");
         }
 
         @Override
         public void videoUnavailable() {
-            nativeSendToGame(VIDEO_PANEL, "ShowLoadFail");
+            sendToGame(VIDEO_PANEL, "ShowLoadFail");
         }
 
         @Override
         public void videoClosed() {
-            nativeSendToGame(VIDEO_PANEL, "CloseWatchVideo");
+            sendToGame(VIDEO_PANEL, "CloseWatchVideo");
         }
     };
 
