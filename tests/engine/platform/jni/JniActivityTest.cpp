@@ -578,4 +578,21 @@ TEST(GameActivity, AnAnswerWhileTheGameIsNotListeningIsDroppedNotThrown) {
     EXPECT_EQ(VideoPanelProbe::Operations(), std::vector<std::string>{"ShowLoadFail"});
 }
 
+TEST(GameActivity, ShowsTheBundledPrivacyPageAndFollowsNoLinkInIt) {
+    JavaActivity f(kGameActivity);
+    REQUIRE_JVM(f);
+    ActivityBridge::Current().Call("GoToProtocol");
+    jclass webView = f.env->FindClass("android/webkit/WebView");
+    ASSERT_NE(webView, nullptr);
+    EXPECT_EQ(f.Static(webView, "lastLoaded", "()Ljava/lang/String;"), "file:///android_asset/privacy.html");
+    jstring link = f.String(u"https://elsewhere.example/");
+    const jboolean kept = f.env->CallStaticBooleanMethod(
+        webView, f.env->GetStaticMethodID(webView, "lastKeepsLinks", "(Ljava/lang/String;)Z"), link);
+    f.ExpectNoException("lastKeepsLinks");
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(f.TakeStarted(), "") << "nothing else opens";
+    f.env->DeleteLocalRef(link);
+    f.env->DeleteLocalRef(webView);
+}
+
 } // namespace

@@ -7,7 +7,9 @@ import android.content.pm.ActivityInfo;
 import android.net.Uri;
 import android.os.Bundle;
 import android.util.Log;
+import android.webkit.WebResourceRequest;
 import android.webkit.WebView;
+import android.webkit.WebViewClient;
 
 import org.libsdl.app.SDLActivity;
 
@@ -177,10 +179,24 @@ public class GameActivity extends SDLActivity {
         return opened ? "ok" : "";
     }
 
-    /** Shows the privacy page in a window over the game (it is part of the APK: nothing is fetched). */
+    /**
+     * Shows the privacy page in a window over the game (it is part of the APK: nothing is fetched). A
+     * link in the page is not followed: the window never becomes a browser inside a children's game.
+     */
     public void GoToProtocol() {
         runOnUiThread(() -> {
             WebView page = new WebView(this);
+            page.setWebViewClient(new WebViewClient() {
+                @Override
+                public boolean shouldOverrideUrlLoading(WebView view, WebResourceRequest request) {
+                    return true;
+                }
+
+                @Override
+                public boolean shouldOverrideUrlLoading(WebView view, String url) {
+                    return true;
+                }
+            });
             page.loadUrl(PRIVACY_PAGE);
             Dialog window = new Dialog(this);
             window.setContentView(page);
