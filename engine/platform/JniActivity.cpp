@@ -313,15 +313,17 @@ std::string JniActivity::Handle(std::string_view method, const nlohmann::json& a
     return answer;
 }
 
-#ifdef __ANDROID__
 std::unique_ptr<JniActivity> JniActivity::FromSdl() {
+#ifdef __ANDROID__
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
     auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
     if (!env || !activity) return nullptr;
     auto bridge = std::make_unique<JniActivity>(env, activity);
     env->DeleteLocalRef(activity);
     return bridge;
-}
+#else
+    return nullptr;
 #endif
+}
 
 } // namespace eng

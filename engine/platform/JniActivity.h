@@ -47,10 +47,9 @@ public:
     /// True when the activity's class declares the callback method and it was registered.
     bool CallbacksRegistered() const { return m_callbacksRegistered; }
 
-#ifdef __ANDROID__
-    /// The activity SDL runs in (SDL_AndroidGetJNIEnv, SDL_AndroidGetActivity); null when SDL has none.
+    /// The activity SDL runs in on Android (SDL_AndroidGetJNIEnv, SDL_AndroidGetActivity); null when SDL
+    /// has none, and on every other platform.
     static std::unique_ptr<JniActivity> FromSdl();
-#endif
 
 protected:
     std::string Handle(std::string_view method, const nlohmann::json& args) override;
