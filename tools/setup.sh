@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libfontconfig-dev libpng-dev zlib1g-dev fonts-wqy-microhei
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev default-jdk-headless
   espeak-ng festival festvox-us-slt-hts sox libsox-fmt-all fluidsynth fluid-soundfont-gm
   xvfb xauth
   librsvg2-bin dpkg-dev file desktop-file-utils appstream

@@ -1,0 +1,4 @@
+package android.os;
+
+/** Compile stub of the platform class. */
+public final class Bundle {}
