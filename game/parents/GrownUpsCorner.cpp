@@ -151,29 +151,31 @@ void GrownUpsCorner::Refresh() {
         _minutes.clear();
         const auto days = count.LastDays();
         int longest = 0;
-        for (const auto& [day, seconds] : days) longest = std::max(longest, (seconds + 59) / 60);
+        for (const auto& [day, seconds] : days) longest = std::max(longest, seconds / 60);
         const int top = ChartMinutes(longest, count.LimitMinutes());
         for (size_t i = 0; i < days.size(); ++i) {
             const auto& [day, seconds] = days[i];
             const bool today = i + 1 == days.size();
-            const int minutes = (seconds + 59) / 60; // a started minute shows
+            const int minutes = seconds / 60;
             const float x = (static_cast<float>(i) - static_cast<float>(days.size() - 1) / 2) * kColumn;
             eng::Object& track = ParentsUi::Child(*m_chart, "Track" + std::to_string(i), {x, kChartBottom + kChartHeight / 2},
                                                   {kBarWidth, kChartHeight});
             auto* groove = &eng::UiBuild::Picture(track, "Sprites/parents/bar_track");
             groove->type = eng::ImageType::Sliced;
             groove->border = {30, 30, 30, 30};
-            const float height = minutes > 0 ? std::max(kBarWidth, kChartHeight * static_cast<float>(minutes) / top) : 0;
+            // Any play shows a bar, the shortest one a round knob.
+            const float height =
+                seconds > 0 ? std::max(kBarWidth, kChartHeight * static_cast<float>(minutes) / static_cast<float>(top)) : 0;
             eng::Object& bar =
                 ParentsUi::Child(*m_chart, "Bar" + std::to_string(i), {x, kChartBottom + height / 2}, {kBarWidth, height});
             auto* fill = &eng::UiBuild::Picture(bar, today ? "Sprites/parents/bar_today" : "Sprites/parents/bar");
             fill->type = eng::ImageType::Sliced;
             fill->border = {30, 30, 30, 30};
-            bar.SetActive(minutes > 0);
+            bar.SetActive(seconds > 0);
             _bars.emplace_back(fill);
             eng::Text& number =
                 ParentsUi::Label(*m_chart, "Minutes" + std::to_string(i), {x, kChartBottom + std::max(height, 0.0f) + 30},
-                                 {kColumn, 44}, std::to_string(minutes), 36);
+                                 {kColumn, 44}, seconds > 0 && minutes == 0 ? "<1" : std::to_string(minutes), 36);
             _minutes.emplace_back(&number);
             const std::string dayName =
                 today ? ParentsUi::Words("家长角_今天") : ParentsUi::Words("星期" + std::to_string(Weekday(day)));
