@@ -17,6 +17,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/VoiceManager.h"
 #include "game/core/SceneMgr.h"
+#include "game/localization/LanguageLocalization.h"
 #include "game/parents/ParentsUi.h"
 #include "game/parents/PlayTime.h"
 #include "game/promotion/ParentalGate.h"
@@ -130,7 +131,9 @@ eng::Object& BreakReminder::MascotScreen(const char* name, const char* line, boo
     const eng::Vec2 bubbleAt = portrait ? eng::Vec2{60, 380} : eng::Vec2{330, 170};
     eng::Object& bubble = ParentsUi::Child(root, "Bubble", bubbleAt, {840, 480});
     eng::UiBuild::Picture(bubble, "Sprites/entrance/speech_bubble");
-    eng::Text& words = ParentsUi::Label(bubble, "Words", {4, 36}, {680, 250}, ParentsUi::Words(line), 64);
+    // Chinese lines are written as two halves of six characters: the narrower label breaks them there.
+    const float wordsWidth = LanguageLocalization::IsChinese ? 440 : 680;
+    eng::Text& words = ParentsUi::Label(bubble, "Words", {4, 36}, {wordsWidth, 250}, ParentsUi::Words(line), 64);
     words.wrap = true;
 
     AudioManager::Instance()->StopAllEffectAndVoice();

@@ -31,6 +31,25 @@ constexpr float kBarWidth = 72;
 constexpr float kRowY = -275; // the reminder's and the clear button's row
 constexpr float kLimitSize = 170;
 
+// The three pictures of a bar: its body, stretched over the bar's height, and its two round ends, at their
+// own size over it (a stretched picture would bend the ends, and a sliced one seams at some scales).
+struct BarPictures {
+    const char* body;
+    const char* top;
+    const char* bottom;
+};
+constexpr BarPictures kDayBar{"Sprites/parents/bar_body", "Sprites/parents/bar_top", "Sprites/parents/bar_bottom"};
+constexpr BarPictures kTodayBar{"Sprites/parents/bar_today_body", "Sprites/parents/bar_today_top",
+                                "Sprites/parents/bar_today_bottom"};
+
+void BuildBar(eng::Object& bar, const BarPictures& pictures, float height) {
+    constexpr float kEnd = 36, kOverlap = 6;
+    const float body = std::max(0.0f, height - 2 * (kEnd - kOverlap));
+    eng::UiBuild::Picture(ParentsUi::Child(bar, "Body", {0, 0}, {kBarWidth, body}), pictures.body);
+    eng::UiBuild::Picture(ParentsUi::Child(bar, "Top", {0, height / 2 - kEnd / 2}, {kBarWidth, kEnd}), pictures.top);
+    eng::UiBuild::Picture(ParentsUi::Child(bar, "Bottom", {0, -height / 2 + kEnd / 2}, {kBarWidth, kEnd}), pictures.bottom);
+}
+
 // The day's weekday (0 Sunday) of a "YYYY-MM-DD" day.
 int Weekday(const std::string& day) {
     int y = 0;
@@ -168,11 +187,9 @@ void GrownUpsCorner::Refresh() {
                 seconds > 0 ? std::max(kBarWidth, kChartHeight * static_cast<float>(minutes) / static_cast<float>(top)) : 0;
             eng::Object& bar =
                 ParentsUi::Child(*m_chart, "Bar" + std::to_string(i), {x, kChartBottom + height / 2}, {kBarWidth, height});
-            auto* fill = &eng::UiBuild::Picture(bar, today ? "Sprites/parents/bar_today" : "Sprites/parents/bar");
-            fill->type = eng::ImageType::Sliced;
-            fill->border = {30, 30, 30, 30};
+            BuildBar(bar, today ? kTodayBar : kDayBar, height);
             bar.SetActive(seconds > 0);
-            _bars.emplace_back(fill);
+            _bars.emplace_back(bar.GetComponent<eng::RectTransform>());
             eng::Text& number =
                 ParentsUi::Label(*m_chart, "Minutes" + std::to_string(i), {x, kChartBottom + std::max(height, 0.0f) + 30},
                                  {kColumn, 44}, seconds > 0 && minutes == 0 ? "<1" : std::to_string(minutes), 36);

@@ -6,6 +6,7 @@
 #include "engine/platform/Statistics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 class PlayTime;
@@ -41,8 +42,8 @@ class GrownUpsCorner : public eng::Component {
     /// in Kinds() order, unknown names left out.
     static std::vector<int> FinishedSince(const std::vector<eng::Statistics::Entry>& entries, const std::string& oldestDay);
 
-    /// The bars, oldest day first (for tests: their height shows the minutes).
-    std::vector<eng::Ref<eng::Image>> _bars;
+    /// The bars' rectangles, oldest day first: their height shows the minutes.
+    std::vector<eng::Ref<eng::RectTransform>> _bars;
     /// The minutes written over each bar.
     std::vector<eng::Ref<eng::Text>> _minutes;
     /// The finished kinds shown: their pictures, in Kinds() order.

@@ -47,9 +47,8 @@ struct Corner : promotest::Promotion {
         const std::string day = PlayTime::AddDays(PlayTime::Main().Today(), -daysAgo);
         eng::KeyValueStore::Main().SetInt(std::string(PlayTime::kDayPrefix) + day, minutes * 60);
     }
-    static float Height(const eng::Ref<eng::Image>& image) {
-        return image && image->GetObject().ActiveInHierarchy() ? image->GetObject().GetComponent<eng::RectTransform>()->Size().y
-                                                               : 0;
+    static float Height(const eng::Ref<eng::RectTransform>& bar) {
+        return bar && bar->GetObject().ActiveInHierarchy() ? bar->Size().y : 0;
     }
 };
 
