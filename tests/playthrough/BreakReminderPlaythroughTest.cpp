@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -149,6 +152,49 @@ TEST(BreakReminderPlaythrough, TenMinutesRunOutInTheSecondLivingRoomAndTheBreakC
         EXPECT_TRUE(fs::exists(dir / "corner_next_day.png"));
         if (!::testing::Test::HasFailure()) fs::remove_all(dir); // kept to look at otherwise
     }
+}
+
+// Runs the game in dir with args, listing its store writes (the store's test hook) and killing itself right
+// after the n-th (never, for a large n); the keys set, in order of the writes.
+std::vector<std::string> RunListingWrites(const fs::path& dir, const std::vector<std::string>& args, long n, bool& killed) {
+    ::setenv("LH_TEST_KILL_AT_WRITE", std::to_string(n).c_str(), 1);
+    std::vector<std::string> all{AppPath()};
+    all.insert(all.end(), args.begin(), args.end());
+    fs::remove(dir / "out.txt");
+    const int pid = SpawnProcess(all, dir, dir / "out.txt");
+    ::unsetenv("LH_TEST_KILL_AT_WRITE");
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    killed = pid > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    std::vector<std::string> keys;
+    std::ifstream out(dir / "out.txt");
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("store write ", 0) == 0 && line.find(": ") != std::string::npos)
+            keys.push_back(line.substr(line.find(": ") + 2));
+    return keys;
+}
+
+TEST(BreakReminderPlaythrough, TheDaysPlayOutlivesAKill) {
+    const fs::path dir = FreshTempDir("break-kill");
+    std::ofstream(dir / "play.json") << json::array({{{"wait", 1.0}}, {{"tap", {{"object", "BtnSkip"}}}}, {{"wait", 45}}}).dump();
+    const std::vector<std::string> args{"--headless", "--fixed-dt", "0.02",     "--clock",  "2026-12-25T09:00:00",
+                                        "--data-dir", "data",       "--script", "play.json"};
+    bool killed = false;
+    const auto writes = RunListingWrites(dir, args, 1000000, killed);
+    ASSERT_FALSE(killed);
+    // The write that stores the day's third ten seconds.
+    long third = 0;
+    for (size_t i = 0, seen = 0; i < writes.size() && third == 0; ++i)
+        if (writes[i] == "set PlayTime_2026-12-25" && ++seen == 3) third = static_cast<long>(i) + 1;
+    ASSERT_GT(third, 0) << "the count is written every ten seconds of play";
+
+    fs::remove_all(dir / "data");
+    RunListingWrites(dir, args, third, killed);
+    ASSERT_TRUE(killed);
+    const json after = PlayGame(dir, "--clock 2026-12-25T09:05:00 --frames 1");
+    ASSERT_TRUE(after.is_object());
+    EXPECT_EQ(after["prefs"]["PlayTime_2026-12-25"], 30) << "the seconds written before the kill are kept, to the second";
+    fs::remove_all(dir);
 }
 
 } // namespace
