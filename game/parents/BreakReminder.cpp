@@ -136,7 +136,9 @@ eng::Object& BreakReminder::MascotScreen(const char* name, const char* line, boo
     eng::Text& words = ParentsUi::Label(bubble, "Words", {4, 36}, {wordsWidth, 250}, ParentsUi::Words(line), 64);
     words.wrap = true;
 
+    // The mascot speaks alone: whatever was being said (the cartoon's lines, a celebration's) stops.
     AudioManager::Instance()->StopAllEffectAndVoice();
+    if (VoiceManager* voices = VoiceManager::Instance()) voices->StopDelayCallVoices();
     return root;
 }
 

@@ -137,6 +137,8 @@ TEST_F(Break, TheBlockedEntranceTakesNoTapAndLiftsOnlyForAGrownUpOrTheNextDay) {
     Entrance();
     ASSERT_TRUE(Blocking());
     EXPECT_EQ(Played(BreakReminder::kBlockLine), 1) << "the mascot says it";
+    tw.StepSeconds(15);
+    EXPECT_EQ(Played("入口1"), 0) << "and nothing else: the cartoon's lines stop";
     Tap(Find("BtnStart"));
     tw.StepSeconds(2);
     EXPECT_EQ(tw->ActiveSceneName(), "游戏入口") << "the start button is under the block";
