@@ -18,6 +18,7 @@
 #include "game/audio/VoiceManager.h"
 #include "game/core/SceneMgr.h"
 #include "game/localization/LanguageLocalization.h"
+#include "game/parents/GrownUpsCorner.h"
 #include "game/parents/ParentsUi.h"
 #include "game/parents/PlayTime.h"
 #include "game/promotion/ParentalGate.h"
@@ -77,8 +78,9 @@ void BreakReminder::Update() {
     if (IsBlocking() && !count.LimitReached()) {
         eng::Log::Info("break over: a new day");
         Lift();
-    } else if (!m_screen && m_scene == kEntrance && count.LimitReached() && !FingerDown()) {
-        ShowBlock(); // the limit ran out while the entrance showed
+    } else if (!m_screen && m_scene == kEntrance && !GrownUpsCorner::Current() && !ParentalGate::Open() && !FingerDown() &&
+               count.LimitReached()) {
+        ShowBlock(); // the limit ran out while the entrance showed (not while a grown-up is in the corner)
     }
 }
 

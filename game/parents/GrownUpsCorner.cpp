@@ -106,9 +106,10 @@ void GrownUpsCorner::Ask() {
 }
 
 GrownUpsCorner* GrownUpsCorner::Show(eng::World& world) {
-    if (auto* open = world.FindComponent<GrownUpsCorner>()) return open;
+    if (s_open) return s_open.Get();
     eng::Object& root = ParentsUi::Overlay(world, kObjectName, kSortingOrder, 0.6f);
     auto* corner = root.AddComponent<GrownUpsCorner>();
+    s_open = eng::Ref<GrownUpsCorner>(corner);
     corner->Build();
     corner->Refresh();
     eng::Log::Info("grown-ups' corner opened");

@@ -55,6 +55,8 @@ class GrownUpsCorner : public eng::Component {
     static void Ask();
     /// Opens the corner in the current scene (the gate passed); the one already open if there is one.
     static GrownUpsCorner* Show(eng::World& world);
+    /// The open corner, if any.
+    static GrownUpsCorner* Current() { return s_open.Get(); }
 
     /// Fills the chart, the list and the limit buttons from the stored figures again.
     void Refresh();
@@ -70,4 +72,5 @@ private:
     std::vector<eng::Ref<eng::Button>> m_limits;
     eng::Ref<eng::Text> m_note;
     bool m_built = false;
+    inline static eng::Ref<GrownUpsCorner> s_open;
 };

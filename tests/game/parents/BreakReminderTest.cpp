@@ -7,6 +7,7 @@
 #include "engine/platform/Statistics.h"
 #include "game/core/MessageCenter.h"
 #include "game/parents/BreakReminder.h"
+#include "game/parents/GrownUpsCorner.h"
 #include "game/parents/PlayTime.h"
 #include "game/promotion/PromotionFixture.h"
 #include "game/shell/EntranceMgr.h"
@@ -159,6 +160,19 @@ TEST_F(Break, TheBlockedEntranceTakesNoTapAndLiftsOnlyForAGrownUpOrTheNextDay) {
     ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
     tw.StepSeconds(2);
     EXPECT_FALSE(Blocking()) << "lifted for the rest of the day";
+}
+
+TEST_F(Break, TheLimitRunningOutAtTheEntranceBlocksItButNotUnderAGrownUpInTheCorner) {
+    Limit10With(590);
+    Entrance();
+    GrownUpsCorner* corner = GrownUpsCorner::Show(tw.world());
+    ASSERT_TRUE(corner);
+    tw.StepSeconds(20);
+    ASSERT_TRUE(PlayTime::Main().LimitReached());
+    EXPECT_FALSE(Blocking()) << "a grown-up is choosing in the corner";
+    corner->Close();
+    tw.StepSeconds(1.5f);
+    EXPECT_TRUE(Blocking());
 }
 
 TEST_F(Break, TheNextDayLiftsTheBlockAndAClockSetBackDoesNot) {
