@@ -132,7 +132,7 @@ TEST(BreakReminderPlaythrough, TenMinutesRunOutInTheSecondLivingRoomAndTheBreakC
         EXPECT_LT(LogIndex(dump, "screenshot selection_after_first.png"), reminder) << "not after the first one";
         EXPECT_GT(LogIndex(dump, "break reminder: the entrance is blocked until tomorrow"), reminder);
         EXPECT_EQ(dump["scene"], "游戏入口") << "the start button under the block did nothing";
-        EXPECT_GE(dump["prefs"]["PlayTime_2026-12-25"].get<int>(), 600 - 10);
+        EXPECT_GE(dump["prefs"]["PlayTime_2026-12-25"].get<int>(), 600 - 30) << "all but the last half minute written";
         EXPECT_EQ(dump["prefs"]["PlayTimeLatestDay"], "2026-12-25");
         EXPECT_EQ(CountPlayed(dump, "休息提醒"), 1) << "the mascot says it";
         for (const char* shot : {"corner.png", "corner_ten_minutes.png", "celebration1.png", "celebration2.png", "reminder.png",
@@ -176,24 +176,24 @@ std::vector<std::string> RunListingWrites(const fs::path& dir, const std::vector
 
 TEST(BreakReminderPlaythrough, TheDaysPlayOutlivesAKill) {
     const fs::path dir = FreshTempDir("break-kill");
-    std::ofstream(dir / "play.json") << json::array({{{"wait", 1.0}}, {{"tap", {{"object", "BtnSkip"}}}}, {{"wait", 45}}}).dump();
+    std::ofstream(dir / "play.json") << json::array({{{"wait", 1.0}}, {{"tap", {{"object", "BtnSkip"}}}}, {{"wait", 75}}}).dump();
     const std::vector<std::string> args{"--headless", "--fixed-dt", "0.02",     "--clock",  "2026-12-25T09:00:00",
                                         "--data-dir", "data",       "--script", "play.json"};
     bool killed = false;
     const auto writes = RunListingWrites(dir, args, 1000000, killed);
     ASSERT_FALSE(killed);
-    // The write that stores the day's third ten seconds.
-    long third = 0;
-    for (size_t i = 0, seen = 0; i < writes.size() && third == 0; ++i)
-        if (writes[i] == "set PlayTime_2026-12-25" && ++seen == 3) third = static_cast<long>(i) + 1;
-    ASSERT_GT(third, 0) << "the count is written every ten seconds of play";
+    // The write that stores the day's second half-minute.
+    long second = 0;
+    for (size_t i = 0, seen = 0; i < writes.size() && second == 0; ++i)
+        if (writes[i] == "set PlayTime_2026-12-25" && ++seen == 2) second = static_cast<long>(i) + 1;
+    ASSERT_GT(second, 0) << "the count is written every half minute of play";
 
     fs::remove_all(dir / "data");
-    RunListingWrites(dir, args, third, killed);
+    RunListingWrites(dir, args, second, killed);
     ASSERT_TRUE(killed);
     const json after = PlayGame(dir, "--clock 2026-12-25T09:05:00 --frames 1");
     ASSERT_TRUE(after.is_object());
-    EXPECT_EQ(after["prefs"]["PlayTime_2026-12-25"], 30) << "the seconds written before the kill are kept, to the second";
+    EXPECT_EQ(after["prefs"]["PlayTime_2026-12-25"], 60) << "the seconds written before the kill are kept, to the second";
     fs::remove_all(dir);
 }
 

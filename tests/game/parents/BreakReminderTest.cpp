@@ -68,7 +68,7 @@ TEST_F(Break, PlayIsCountedAcrossScenesAndStoredAtEachChange) {
     ASSERT_TRUE(tw->LoadSceneNow("游戏入口"));
     tw.Step();
     EXPECT_NEAR(eng::KeyValueStore::Main().GetInt(std::string(PlayTime::kDayPrefix) + kToday), 60, 1)
-        << "written when the scene changed, not only every ten seconds";
+        << "written when the scene changed, not only every half minute";
 }
 
 TEST_F(Break, ComesAtEachGamesEndOnceTheLimitIsUpAndNeverDuringADrag) {

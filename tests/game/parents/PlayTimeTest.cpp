@@ -38,23 +38,21 @@ TEST(PlayTime, SurvivesARestartAndLosesAtMostTheUnsavedSecondsToAKill) {
     ASSERT_TRUE(f.store.Open(dir / "prefs.db"));
     {
         PlayTime count = f.Count();
-        f.Play(count, 25);
-        // No Save: the process is killed here.
+        f.Play(count, 75);
+        // No Save: the process is killed here, a quarter of a minute after the last write.
     }
     f.store.Close();
     ASSERT_TRUE(f.store.Open(dir / "prefs.db"));
     {
         PlayTime count = f.Count();
-        const int kept = count.SecondsOn("2026-12-25");
-        EXPECT_GE(kept, 25 - static_cast<int>(PlayTime::kSaveEvery));
-        EXPECT_LE(kept, 25);
+        EXPECT_EQ(count.SecondsOn("2026-12-25"), 60) << "written every half minute; the last 15 s are lost";
         f.Play(count, 40);
         count.Save();
     }
     f.store.Close();
     ASSERT_TRUE(f.store.Open(dir / "prefs.db"));
     PlayTime count = f.Count();
-    EXPECT_NEAR(count.SecondsOn("2026-12-25"), 65, PlayTime::kSaveEvery + 1);
+    EXPECT_NEAR(count.SecondsOn("2026-12-25"), 100, 1);
     f.store.Close();
     std::filesystem::remove_all(dir);
 }
