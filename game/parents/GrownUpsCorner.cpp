@@ -23,8 +23,8 @@ using eng::Vec2;
 // The panel and its two halves, canvas units about the screen's centre.
 constexpr Vec2 kPanel{1720, 980};
 constexpr float kPanelY = -30;
-constexpr float kChartX = -430, kListX = 430;
-constexpr float kHeadingY = 290;
+constexpr float kChartX = -430, kListX = 400;
+constexpr float kHeadingY = 278;
 constexpr float kChartBottom = -110; // of the bars, inside the panel
 constexpr float kColumn = 110;       // between the bars' centres
 constexpr float kBarWidth = 72;
@@ -153,10 +153,9 @@ void GrownUpsCorner::Build() {
         x += 190;
     }
 
-    eng::Button& clear =
-        ParentsUi::RoundButton(panel, kClear, {560, kRowY + 20}, kLimitSize, "yellow", "Sprites/parents/icon_clear");
+    eng::Button& clear = ParentsUi::RoundButton(panel, kClear, {560, kRowY}, kLimitSize, "yellow", "Sprites/parents/icon_clear");
     clear.onClick.AddListener(*this, [this] { ClearHistory(); });
-    ParentsUi::Label(panel, "ClearLabel", {560, kRowY - 95}, {300, 50}, ParentsUi::Words("家长角_清除"), 34);
+    ParentsUi::Label(panel, "ClearLabel", {560, kRowY - 112}, {300, 50}, ParentsUi::Words("家长角_清除"), 34);
     m_note =
         eng::Ref<eng::Text>(&ParentsUi::Label(panel, "Note", {-60, -410}, {1000, 40}, ParentsUi::Words("家长角_仅本机"), 28));
 }
@@ -210,14 +209,16 @@ void GrownUpsCorner::Refresh() {
         int shown = 0;
         for (size_t k = 0; k < counts.size(); ++k) {
             if (counts[k] == 0) continue;
-            const float x = (static_cast<float>(shown % 4) - 1.5f) * 190;
-            const float y = shown < 4 ? 130 : -90;
-            eng::Object& item = ParentsUi::Child(*m_list, std::string("Finished_") + Kinds()[k].levelName, {x, y}, {170, 200});
-            eng::Object& picture = ParentsUi::Child(item, "Picture", {0, 20}, {150, 150});
+            const float x = (static_cast<float>(shown % 4) - 1.5f) * 182;
+            const float y = shown < 4 ? 142 : -75;
+            eng::Object& item = ParentsUi::Child(*m_list, std::string("Finished_") + Kinds()[k].levelName, {x, y}, {180, 240});
+            eng::Object& picture = ParentsUi::Child(item, "Picture", {0, 24}, {130, 130});
             auto* image = &eng::UiBuild::Picture(picture, Kinds()[k].sprite);
             image->preserveAspect = true;
             _finished.emplace_back(image);
-            ParentsUi::Label(item, "Count", {0, -80}, {170, 48}, "× " + std::to_string(counts[k]), 40);
+            ParentsUi::Label(item, "Name", {0, -60}, {180, 40}, ParentsUi::Words(std::string("家长角_") + Kinds()[k].levelName),
+                             30);
+            ParentsUi::Label(item, "Count", {0, -94}, {170, 40}, "× " + std::to_string(counts[k]), 34);
             ++shown;
         }
         if (shown == 0) ParentsUi::Label(*m_list, "Nothing", {0, 40}, {700, 60}, ParentsUi::Words("家长角_没有完成"), 40);
