@@ -26,6 +26,9 @@ const char* Options::Usage() {
            "  --frames N          stop after N frames (headless runs without a script default to 60)\n"
            "  --fixed-dt S        every frame lasts S seconds (repeatable runs)\n"
            "  --seed N            seed of the run's random source (default 1)\n"
+           "  --clock TIME        the run starts at TIME, local time (2026-12-25T09:00:00, or ...Z for UTC); a\n"
+           "                      run of fixed frames then follows its frames from there (the play-time count,\n"
+           "                      the break reminder, the statistics and the ad schedule read this clock)\n"
            "  --data-dir DIR      where the key-value store and saved files live\n"
            "  --lang zh|en        play in Chinese or English for this run\n"
            "  --script FILE       play an input script (JSON array of steps)\n"
@@ -84,6 +87,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!value(o.screenshot)) return std::nullopt;
         } else if (arg == "--frame-stats") {
             if (!value(o.frameStats)) return std::nullopt;
+        } else if (arg == "--clock") {
+            if (!value(o.clock)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(o.assets)) return std::nullopt;
         } else if (arg == "--view-armature") {

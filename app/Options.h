@@ -17,6 +17,7 @@ struct Options {
     std::string frameStats; // a line of figures every 600 frames (FrameStats)
     std::string screenshot;
     std::string assets;
+    std::string clock; // --clock: the moment the run starts, local time (empty: the system clock)
     bool stats = false;
     bool dumpObjects = false;       // the dump lists the active objects and their fields
     bool drawEveryFrame = false;    // headless: draw every frame, as a window would

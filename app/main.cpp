@@ -27,6 +27,7 @@
 #include "engine/io/WebClient.h"
 #include "engine/platform/Statistics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/WallClock.h"
 #include "game/localization/LanguageMgr.h"
 #include "game/promotion/ParentalGate.h"
 
@@ -63,6 +64,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Options& opt = *parsed;
+    if (!opt.clock.empty()) {
+        const auto start = WallClock::Parse(opt.clock);
+        if (!start) {
+            std::fprintf(stderr, "little-helpers: --clock takes a date and time such as 2026-12-25T09:00:00, not %s\n",
+                         opt.clock.c_str());
+            return 2;
+        }
+        WallClock::SetRunStart(*start);
+    }
     if (opt.help) {
         std::fputs(Options::Usage(), stdout);
         return 0;
@@ -98,6 +108,7 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) eng::DataFolders::SetUserData(opt.dataDir);
     eng::KeyValueStore::Main().Open(eng::DataFolders::UserData() / "prefs.db");
     eng::Statistics::Main().Open(eng::DataFolders::UserData() / "stats.db");
+    eng::Statistics::Main().SetClock([] { return std::chrono::system_clock::time_point(WallClock().Now()); });
     if (opt.stats) {
         const auto entries = eng::Statistics::Main().Entries();
         for (const auto& e : entries) std::printf("%s\t%s\t%s\n", e.time.c_str(), e.kind.c_str(), e.name.c_str());

@@ -3,14 +3,15 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 namespace {
-std::string UtcNow() {
-    std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+std::string Utc(std::chrono::system_clock::time_point at) {
+    std::time_t t = std::chrono::system_clock::to_time_t(at);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[32];
@@ -66,12 +67,35 @@ void Statistics::Add(std::string_view kind, std::string_view name) {
         Log::Error("statistics: cannot record " + std::string(kind));
         return;
     }
-    const std::string now = UtcNow();
+    const std::string now = Now();
     sqlite3_bind_text(st, 1, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, now.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) != SQLITE_DONE) Log::Error("statistics: cannot record " + std::string(kind));
     sqlite3_finalize(st);
+}
+
+std::string Statistics::Now() const { return Utc(m_now ? m_now() : std::chrono::system_clock::now()); }
+
+std::optional<std::chrono::system_clock::time_point> Statistics::ParseTime(const std::string& utc) {
+    int y = 0;
+    unsigned mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    char z = 0;
+    if (utc.size() != 20 || std::sscanf(utc.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c", &y, &mo, &d, &h, &mi, &sec, &z) != 7 ||
+        z != 'Z')
+        return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{mo}, std::chrono::day{d}};
+    if (!date.ok() || h > 23 || mi > 59 || sec > 59) return std::nullopt;
+    return std::chrono::sys_days(date) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(sec);
+}
+
+bool Statistics::Clear() {
+    if (!m_db) return false;
+    if (sqlite3_exec(m_db, "DELETE FROM events", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("statistics: cannot clear the history");
+        return false;
+    }
+    return true;
 }
 
 std::vector<Statistics::Entry> Statistics::Entries() const {

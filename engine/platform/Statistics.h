@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +37,21 @@ public:
     void PageBegin(std::string_view pageName) { Add("page", pageName); }
     /// Every entry, oldest first.
     std::vector<Entry> Entries() const;
+    /// Removes every entry (the grown-ups' "clear the history"); false (logged) when it failed.
+    bool Clear();
+
+    /// The clock entries are stamped with; empty (the default) reads the system clock. The runner gives
+    /// the run's clock, so that a run with an injected start stamps its own times.
+    void SetClock(std::function<std::chrono::system_clock::time_point()> now) { m_now = std::move(now); }
+    /// Reads an entry's time ("YYYY-MM-DDTHH:MM:SSZ"); nothing when it is not in that form.
+    static std::optional<std::chrono::system_clock::time_point> ParseTime(const std::string& utc);
 
 private:
     void Add(std::string_view kind, std::string_view name);
     bool Prepare();
+    std::string Now() const;
     sqlite3* m_db = nullptr;
+    std::function<std::chrono::system_clock::time_point()> m_now;
 };
 
 } // namespace eng

@@ -75,13 +75,20 @@ std::optional<WallClock::TimePoint> WallClock::Parse(std::string_view text) {
     return TimePoint(seconds(t));
 }
 
+void WallClock::SetRunStart(std::optional<TimePoint> start) {
+    s_runStart = start;
+    s_setAt = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
 WallClock::TimePoint WallClock::Now() const {
     using namespace std::chrono;
     if (m_now) return m_now();
     const TimePoint system = time_point_cast<milliseconds>(system_clock::now());
     const eng::World* world = eng::World::Current();
-    if (!eng::RunSettings::Get().fixedFrames || !world) return system;
+    if (!eng::RunSettings::Get().fixedFrames || !world) return s_runStart ? *s_runStart + (system - s_setAt) : system;
+    const auto ran = duration_cast<milliseconds>(duration<double>(world->Time().unscaledTime));
+    if (s_runStart) return *s_runStart + ran;
     // The run's start, taken once; the frames' time is added to it.
-    static const TimePoint start = system - duration_cast<milliseconds>(duration<double>(world->Time().unscaledTime));
-    return start + duration_cast<milliseconds>(duration<double>(world->Time().unscaledTime));
+    static const TimePoint start = system - ran;
+    return start + ran;
 }

@@ -10,7 +10,8 @@
 ///
 /// In a run whose frames have a fixed length (--fixed-dt), "now" is the moment the run started plus the
 /// run's unscaled time, so that a scripted run sees the same intervals every time; a real run reads the
-/// system clock.
+/// system clock. The runner's --clock sets the moment the run started (SetRunStart): a fixed run then
+/// starts there, and a real one keeps the system clock's pace from there.
 class WallClock {
 public:
     /// Milliseconds since the epoch: wide enough for every four-digit year (nanoseconds end in 2262).
@@ -26,6 +27,13 @@ public:
     /// Nothing when the text is not such a date.
     static std::optional<TimePoint> Parse(std::string_view text);
 
+    /// Makes the run start at `start` (every WallClock without its own function); nothing goes back to
+    /// the system clock.
+    static void SetRunStart(std::optional<TimePoint> start);
+
 private:
     std::function<TimePoint()> m_now;
+    inline static std::optional<TimePoint> s_runStart;
+    /// The system clock when SetRunStart was called (a real run counts on from there).
+    inline static TimePoint s_setAt{};
 };

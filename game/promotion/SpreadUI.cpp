@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/parents/GrownUpsCorner.h"
 
 ENG_REGISTER(SpreadUI);
 
@@ -20,7 +21,8 @@ void SpreadUI::Reflect(eng::TypeBuilder<SpreadUI>& b) {
         .Op("OnClickBGM", &SpreadUI::OnClickBGM)
         .Op("OnClickEffect", &SpreadUI::OnClickEffect)
         .Op("OnClickVoice", &SpreadUI::OnClickVoice)
-        .Op("ShowRateUs", &SpreadUI::ShowRateUs);
+        .Op("ShowRateUs", &SpreadUI::ShowRateUs)
+        .Op("ShowGrownUpsCorner", &SpreadUI::ShowGrownUpsCorner);
 }
 
 void SpreadUI::Start() {
@@ -104,4 +106,9 @@ void SpreadUI::Close(const std::string& objName) {
 void SpreadUI::ShowRateUs() {
     AudioManager::Instance()->PlayEffect("按钮", false);
     GetWorld().InstantiateTemplate(kRateTemplate);
+}
+
+void SpreadUI::ShowGrownUpsCorner() {
+    AudioManager::Instance()->PlayEffect("按钮", false);
+    GrownUpsCorner::Ask();
 }

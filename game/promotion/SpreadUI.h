@@ -31,6 +31,8 @@ class SpreadUI : public eng::Component {
     void OnClickVoice();
     /// Opens the rating pop-up.
     void ShowRateUs();
+    /// Opens the grown-ups' corner once the grown-up gate is passed.
+    void ShowGrownUpsCorner();
 
 private:
     void ShowState(eng::Toggle* toggle);

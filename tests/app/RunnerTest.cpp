@@ -83,6 +83,7 @@ TEST(Runner, BadCommandLinesAndScriptsGiveAClearErrorAndANonZeroExit) {
         {"--frames ten", "--frames takes"},
         {"--lang fr", "--lang takes zh or en"},
         {"--scene", "--scene needs a value"},
+        {"--clock 2026-13-01T09:00:00", "--clock takes a date and time"},
         {"--headless --script " + (d / "bad.json").string(), "script step 1"},
         {"--headless --script " + (d / "broken.json").string(), "not valid JSON"},
         {"--headless --script " + (d / "missing.json").string(), "cannot read script"},

@@ -7,6 +7,7 @@
 #include "engine/core/RunSettings.h"
 #include "game/ads/ScheduleReader.h"
 #include "game/ads/WallClock.h"
+#include "support/ScopedTimeZone.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -19,23 +20,7 @@ std::string OldApp(const std::string& name, const std::string& platform, const s
     return "<app><name>" + name + "</name><plaform name=\"" + platform + "\">" + decision + "</plaform></app>";
 }
 
-// Sets the TZ variable for one test and puts the old value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) m_old = old;
-        ::setenv("TZ", tz, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (m_old) ::setenv("TZ", m_old->c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
+using eng::test::ScopedTimeZone;
 
 TEST(WallClock, ParsesCommonDateForms) {
     const ScopedTimeZone utc("UTC0");

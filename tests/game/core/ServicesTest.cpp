@@ -153,4 +153,31 @@ TEST(StatisticsTest, KeepsLevelStartsAndFinishesInTheDataFolder) {
     std::filesystem::remove(file);
 }
 
+TEST(StatisticsTest, StampsWithItsClockAndClearsTheHistoryForGood) {
+    using namespace std::chrono;
+    auto file = std::filesystem::temp_directory_path() / ("lh-stats-clear-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    const system_clock::time_point at = sys_days(2026y / December / 25) + 9h + 30min + 5s;
+    {
+        eng::Statistics s;
+        ASSERT_TRUE(s.Open(file));
+        s.SetClock([at] { return at; });
+        s.LevelFinish("清洁客厅");
+        ASSERT_EQ(s.Entries().size(), 1u);
+        EXPECT_EQ(s.Entries()[0].time, "2026-12-25T09:30:05Z");
+        EXPECT_EQ(eng::Statistics::ParseTime(s.Entries()[0].time), at);
+        EXPECT_TRUE(s.Clear());
+        EXPECT_TRUE(s.Entries().empty());
+        s.LevelFinish("投篮游戏");
+    }
+    eng::Statistics again;
+    ASSERT_TRUE(again.Open(file));
+    const auto e = again.Entries();
+    ASSERT_EQ(e.size(), 1u) << "the cleared entry is gone from the file too";
+    EXPECT_EQ(e[0].name, "投篮游戏");
+    for (const char* bad : {"", "2026-12-25 09:30:05Z", "2026-02-30T09:30:05Z", "2026-12-25T24:00:00Z", "2026-12-25T09:30:05"})
+        EXPECT_FALSE(eng::Statistics::ParseTime(bad).has_value()) << bad;
+    std::filesystem::remove(file);
+}
+
 } // namespace
