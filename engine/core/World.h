@@ -155,6 +155,13 @@ public:
     bool LoadScene(std::string_view name);
     /// Starts an asynchronous load; nullptr (and a log line) when the scene does not exist.
     std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
+    /// The data of a scene loaded asynchronously while it waits for activation (a loading screen shows
+    /// meanwhile), else nullptr; name is set to its name.
+    const nlohmann::json* WaitingScene(std::string& name) const {
+        if (!m_pendingScene || !m_pendingScene->async || m_pendingScene->async->allowSceneActivation) return nullptr;
+        name = m_pendingScene->name;
+        return &m_pendingScene->data;
+    }
     /// Loads at once, outside the frame (start-up and tests).
     bool LoadSceneNow(std::string_view name);
     /// Loads a scene from JSON at once (tests), named name.

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -191,9 +193,30 @@ void RenderSystem::OnInput(World& world) {
 
 void RenderSystem::OnSceneLoaded(World& world) { m_sceneLoadedInFrame = world.Time().frameCount; }
 
+void RenderSystem::PrepareWaitingScene(World& world) {
+    std::string name;
+    const nlohmann::json* waiting = world.WaitingScene(name);
+    if (!waiting) {
+        m_preparing.clear();
+        m_prepareFiles.clear();
+        return;
+    }
+    if (name != m_preparing) {
+        m_preparing = name;
+        m_prepareFiles = ScenePictureFiles(*waiting, world.AssetsDir());
+        m_prepareNext = 0;
+    }
+    // A few milliseconds a frame, so the loading screen goes on moving smoothly.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kPrepareMicroseconds);
+    while (m_prepareNext < m_prepareFiles.size() && std::chrono::steady_clock::now() < until)
+        m_textures->Prepare(m_prepareFiles[m_prepareNext++]);
+}
+
 void RenderSystem::OnRender(World& world) {
     m_world = &world;
     if (!m_renderer) return;
+    // While a loading screen waits for the next scene, that scene's pictures are read and parsed.
+    if (m_window || m_config.drawEveryFrame) PrepareWaitingScene(world);
     // A scene switched in during this frame has objects that are awake but not started: layouts,
     // fitted backgrounds and figures that hide their own renderers are not set up yet, and drawing
     // them would show one wrong frame (and rasterise pictures at sizes they never appear at). The

@@ -131,6 +131,11 @@ private:
     SDL_Surface* m_surface = nullptr;
     bool m_videoStarted = false;
     std::shared_ptr<int> m_alive;
+    void PrepareWaitingScene(World& world);
+    static constexpr int kPrepareMicroseconds = 3000;
+    std::string m_preparing; // the waiting scene whose pictures are being prepared
+    std::vector<std::filesystem::path> m_prepareFiles;
+    size_t m_prepareNext = 0;
     std::unique_ptr<TextureCache> m_textures;
     RenderContext m_context;
     std::vector<DrawItem> m_items;

@@ -56,6 +56,9 @@ public:
     bool Collecting() const { return m_collecting; }
     /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting.
     void RasteriseCollected(int threads);
+    /// Reads (and for an SVG, parses) the file now, so its first raster later only rasterises; a loading
+    /// screen does this for the pictures of the scene it loads.
+    void Prepare(const std::filesystem::path& file) { LoadSource(file); }
     /// The file at its natural size.
     const Texture* GetNatural(const std::filesystem::path& file);
     /// A texture made from a surface built by make (generated art such as the default particle dot),
