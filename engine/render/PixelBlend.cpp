@@ -8,23 +8,6 @@
 namespace eng::pixels {
 namespace {
 
-// One pixel, in the order of the 64-bit multimedia blitter SDL uses on x86-64: 16-bit products,
-// each shifted down by 8 before the two halves are added.
-inline uint32_t BlendOne(uint32_t s, uint32_t d) {
-    const uint32_t a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    const uint32_t inv = 255 - a;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t sc = (s >> shift) & 255, dc = (d >> shift) & 255;
-        out |= (((sc * a) >> 8) + ((dc * inv) >> 8)) << shift;
-    }
-    const uint32_t da = d >> 24;
-    out |= (((a * 255) >> 8) + ((da * inv) >> 8)) << 24;
-    return out;
-}
-
 // n / 255 rounded down for n = a * b of two bytes.
 inline uint32_t Div255(uint32_t n) { return (n + 1 + (n >> 8)) >> 8; }
 
@@ -73,7 +56,7 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
 #endif
-    for (; i < n; ++i) dst[i] = BlendOne(src[i], dst[i]);
+    for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i]);
 }
 
 void FillRow(uint32_t premultiplied, uint32_t* dst, int n) {

@@ -13,6 +13,18 @@ bool ExactBlendAvailable();
 /// them each channel is (s * a >> 8) + (d * (255 - a) >> 8), the alpha (sa * 255 >> 8) + (da * (255 - sa) >> 8).
 void BlendRow(const uint32_t* src, uint32_t* dst, int n);
 
+/// One pixel of BlendRow.
+inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const uint32_t inv = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((s >> shift) & 255) * a >> 8) + (((d >> shift) & 255) * inv >> 8)) << shift;
+    return out | ((((a * 255) >> 8) + (((d >> 24) * inv) >> 8)) << 24);
+}
+
 /// Blends one colour over n destination pixels as SDL blends a translucent fill: the colour's channels
 /// premultiplied by alpha (premultiplied, alpha in the top byte), each destination channel times
 /// 255 - alpha, products divided by 255 rounding down.

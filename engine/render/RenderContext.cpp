@@ -200,7 +200,11 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
         return;
     }
 
-    // A sheared quad (non-uniform scale under a rotated parent): two textured triangles.
+    // A sheared quad (non-uniform scale under a rotated parent): two textured triangles; frames drawn
+    // as they come fill it straight into a software target (SDL's triangles cost several times more;
+    // screenshots keep them).
+    if (m_software && m_textures && !m_textures->WaitsForRasters() && FillParallelogram(texture, srcX, srcY, srcW, srcH, c, tint))
+        return;
     const float tw = static_cast<float>(texture.Width());
     const float th = static_cast<float>(texture.Height());
     const float u0 = srcX / tw, u1 = (srcX + srcW) / tw, v0 = srcY / th, v1 = (srcY + srcH) / th;
@@ -317,6 +321,83 @@ bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect ds
         if (copy) std::memcpy(to, from, static_cast<size_t>(src.w) * 4);
         else pixels::BlendRow(from, to, src.w);
     }
+    return true;
+}
+
+bool RenderContext::FillParallelogram(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
+                                      Color tint) {
+    if (!m_target || !texture.Streaming() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target))
+        return false;
+    // p = c0 + s (c1 - c0) + t (c3 - c0): s runs along the picture's bottom edge, t up its side.
+    const Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-3f) return true; // no area
+    FinishClear();
+    SDL_RenderFlush(m_renderer);
+    int pitch = 0;
+    const uint32_t* pixels = texture.Pixels(pitch);
+    if (!pixels) return false;
+    // s and t of a point, and how they change a pixel to the right.
+    const float dsdx = e2.y / det, dtdx = -e1.y / det, dsdy = -e2.x / det, dtdy = e1.x / det;
+    int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
+    if (m_clipped) {
+        x0 = std::max(x0, m_clip[0]);
+        y0 = std::max(y0, m_clip[1]);
+        x1 = std::min(x1, m_clip[0] + m_clip[2]);
+        y1 = std::min(y1, m_clip[1] + m_clip[3]);
+    }
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    x0 = std::max(x0, static_cast<int>(std::floor(minX)));
+    x1 = std::min(x1, static_cast<int>(std::ceil(maxX)));
+    y0 = std::max(y0, static_cast<int>(std::floor(minY)));
+    y1 = std::min(y1, static_cast<int>(std::ceil(maxY)));
+    const int tx0 = std::max(0, static_cast<int>(srcX)), ty0 = std::max(0, static_cast<int>(srcY));
+    const int tx1 = std::min(texture.Width() - 1, static_cast<int>(srcX + srcW) - 1);
+    const int ty1 = std::min(texture.Height() - 1, static_cast<int>(srcY + srcH) - 1);
+    if (tx1 < tx0 || ty1 < ty0) return true;
+    const uint32_t tr = Channel(tint.r), tg = Channel(tint.g), tb = Channel(tint.b), ta = Channel(tint.a);
+    const bool plain = tr == 255 && tg == 255 && tb == 255 && ta == 255;
+    auto* out = static_cast<uint8_t*>(m_target->pixels);
+    const auto* in = reinterpret_cast<const uint8_t*>(pixels);
+    for (int y = y0; y < y1; ++y) {
+        // The row's pixel centres where 0 <= s < 1 and 0 <= t < 1.
+        const float py = y + 0.5f - c[0].y;
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1);
+        const auto narrow = [&](float at0, float perX) { // at0: the value at x = c0.x - 0.5 + 0
+            if (std::fabs(perX) < 1e-9f) {
+                if (at0 < 0 || at0 >= 1) hi = lo - 1;
+                return;
+            }
+            float a = (0 - at0) / perX, b = (1 - at0) / perX;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, c[0].x - 0.5f + a);
+            hi = std::min(hi, c[0].x - 0.5f + b);
+        };
+        narrow(dsdy * py, dsdx);
+        narrow(dtdy * py, dtdx);
+        const int xa = std::max(x0, static_cast<int>(std::ceil(lo))), xb = std::min(x1, static_cast<int>(std::ceil(hi)));
+        auto* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(y) * m_target->pitch);
+        for (int x = xa; x < xb; ++x) {
+            const float px = x + 0.5f - c[0].x;
+            const float s = dsdx * px + dsdy * py, t = dtdx * px + dtdy * py;
+            const int u = std::clamp(static_cast<int>(srcX + s * srcW), tx0, tx1);
+            const int v = std::clamp(static_cast<int>(srcY + srcH - t * srcH), ty0, ty1);
+            uint32_t texel = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(v) * pitch)[u];
+            if (!plain) {
+                const uint32_t a = ((texel >> 24) * ta) / 255, r = (((texel >> 16) & 255) * tr) / 255,
+                               g = (((texel >> 8) & 255) * tg) / 255, b = ((texel & 255) * tb) / 255;
+                texel = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+            row[x] = pixels::BlendPixel(texel, row[x]);
+        }
+    }
+    ++m_drawCalls;
     return true;
 }
 

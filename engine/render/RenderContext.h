@@ -131,6 +131,9 @@ private:
     /// A plain (untinted, unturned, unscaled) blit of a readable texture straight into the software
     /// target, copied (opaque pictures) or blended as SDL would; false to leave it to SDL.
     bool BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy);
+    /// A sheared quad of a readable texture filled straight into the software target (nearest texel,
+    /// tinted, blended as SDL blends); false to leave it to SDL's triangles.
+    bool FillParallelogram(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4], Color tint);
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_target = nullptr;
     bool m_clearPending = false;

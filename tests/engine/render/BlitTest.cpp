@@ -1,5 +1,6 @@
 // Plain blits drawn straight into an off-screen surface against SDL's own blitter.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -106,6 +107,60 @@ TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoes) {
     EXPECT_EQ(differ, 0u);
     SDL_FreeSurface(src);
     SDL_FreeSurface(dst);
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A sheared picture drawn by SDL's triangles (screenshots) and filled directly (frames drawn as they
+// come): the same pixels covered but for the edges, the same colours inside.
+TEST(Blit, AShearedPictureFilledDirectlyCoversWhatSdlsTrianglesCover) {
+    std::vector<uint32_t> out[2];
+    for (int direct = 0; direct < 2; ++direct) {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(target, nullptr, 0xFF000000u);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        auto alive = std::make_shared<int>(0);
+        {
+            TextureCache cache(r, alive);
+            cache.SetWaitForRasters(direct == 0); // screenshots wait and keep SDL's triangles
+            RenderContext c;
+            c.Begin(r, &cache, kSide, kSide, {}, 100, true);
+            c.SetSoftwareTarget(target);
+            // Four bands of colour across a 32 x 32 picture (the other way round below its top 12 rows), opaque
+            // but for a half-transparent band.
+            SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
+            const uint32_t bands[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x80FFFFFFu};
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    static_cast<uint32_t*>(picture->pixels)[y * (picture->pitch / 4) + x] = bands[y < 12 ? x / 8 : 3 - x / 8];
+            const auto texture = cache.FromSurface(picture);
+            SDL_FreeSurface(picture);
+            // Bottom-left, bottom-right, top-right, top-left: a parallelogram leaning right.
+            const Vec2 corners[4] = {{10, 80}, {70, 70}, {90, 20}, {30, 30}};
+            c.DrawTexturedQuad(*texture, 0, 0, 32, 32, corners, Color::White());
+            SDL_RenderFlush(r);
+        }
+        out[direct].assign(static_cast<uint32_t*>(target->pixels), static_cast<uint32_t*>(target->pixels) + kSide * kSide);
+        alive.reset();
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+    }
+    int covered[2] = {0, 0}, differ = 0;
+    for (size_t i = 0; i < out[0].size(); ++i) {
+        for (int k = 0; k < 2; ++k) covered[k] += out[k][i] != 0xFF000000u;
+        // A channel more than a band's step apart: another band or nothing where the other has one.
+        const auto far = [](uint32_t a, uint32_t b, int shift) {
+            return std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 64;
+        };
+        differ += far(out[0][i], out[1][i], 16) || far(out[0][i], out[1][i], 8) || far(out[0][i], out[1][i], 0);
+    }
+    ASSERT_GT(covered[0], 2000) << "SDL drew the picture";
+    EXPECT_NEAR(covered[1], covered[0], covered[0] / 20);
+    EXPECT_LT(differ, covered[0] / 10) << "only edge pixels differ";
 }
 
 } // namespace
