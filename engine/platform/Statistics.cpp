@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/io/SaveSync.h"
 
 namespace eng {
 namespace {
@@ -72,6 +73,7 @@ void Statistics::Add(std::string_view kind, std::string_view name) {
     sqlite3_bind_text(st, 3, now.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) != SQLITE_DONE) Log::Error("statistics: cannot record " + std::string(kind));
     sqlite3_finalize(st);
+    SaveSyncAfterWrite();
 }
 
 std::vector<Statistics::Entry> Statistics::Entries() const {

@@ -108,15 +108,6 @@ bool RenderSystem::MakeOffScreen(int width, int height) {
     return true;
 }
 
-bool RenderSystem::DisplayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
 void RenderSystem::SyncScreenToOutput() {
     if (!m_renderer) return;
     int w = 0, h = 0;
