@@ -2,7 +2,8 @@
 // celebration round in headless Chromium and checks that the state dump has the same messages and
 // stored keys as the native runner's dump of the same script; reloads the page and checks that the
 // living room shows its finished badge (the saved files came back from IndexedDB); takes screenshots of
-// the entrance and the room from Chromium and from the native runner and compares them.
+// the entrance and the room from Chromium and from the native runner and compares them; and taps the
+// entrance's skip button with a real touch and a mouse click.
 //
 //   node tools/web/test.mjs --web build-web/app --native build/app/little-helpers --out build-web/web-test
 //
@@ -187,6 +188,24 @@ try {
       `${(cmp.off * 100).toFixed(2)} % of pixels off, ${cmp.size}`);
     check(cmp.mean < 8 && cmp.off < 0.05, `the ${name} looks like the native one (${webShot})`);
     await shots.close();
+  }
+
+  // 4. Input from the browser itself: a real touch, and a mouse click, on the entrance's skip button end
+  // the cartoon at once (played through, it sends ShowMoreGameItem after 8 s, frame 480 and later).
+  for (const kind of ["touch", "mouse"]) {
+    const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: kind === "touch" });
+    const p = await ctx.newPage();
+    await p.goto(`${base}/index.html?frames=300&dump`);
+    await p.waitForFunction(() => Module.lhFrameTimes.length >= 4, null, { timeout: 60000 });
+    await p.waitForTimeout(500);
+    const skip = { x: 1166, y: 105 }; // the skip button's centre at 1280 x 720 (the entrance screenshot)
+    if (kind === "touch") await p.touchscreen.tap(skip.x, skip.y);
+    else await p.mouse.click(skip.x, skip.y);
+    await p.waitForFunction(() => window.lhResult !== undefined, null, { timeout: 120000 });
+    const dump = JSON.parse(await p.evaluate(() => window.lhResult.dump));
+    const shown = dump.messages.filter((m) => m.name === "ShowMoreGameItem");
+    check(shown.length === 1 && shown[0].frame < 300, `a ${kind} tap on the skip button ends the cartoon (${JSON.stringify(shown.map((m) => m.frame))})`);
+    await ctx.close();
   }
 } finally {
   await browser.close();
