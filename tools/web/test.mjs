@@ -207,6 +207,13 @@ try {
     check(shown.length === 1 && shown[0].frame < 300, `a ${kind} tap on the skip button ends the cartoon (${JSON.stringify(shown.map((m) => m.frame))})`);
     await ctx.close();
   }
+
+  // 5. A script from another site is refused before the game starts.
+  const foreign = await browser.newContext();
+  const refused = await page(foreign, `script=${encodeURIComponent("http://localhost:" + server.address().port + "/scripts/round.json")}&dump`,
+    { timeout: 30000 });
+  check(refused.code === 2 && refused.started === undefined, `a script from another site is not played (${refused.error})`);
+  await foreign.close();
 } finally {
   await browser.close();
   server.close();
