@@ -69,10 +69,11 @@ soak: setup
 # cache outside the clone (LH_WEB_CACHE).
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8080
+WEB_CMAKE_FLAGS ?=
 web: build
 	@tools/web/setup.sh
 	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLH_CCACHE=$(CCACHE) \
-	  -DLH_WEB_GEN_ASSETS=$(abspath $(BUILD))/gen-assets > $(WEB_BUILD).configure.log 2>&1 || (cat $(WEB_BUILD).configure.log; exit 1)
+	  -DLH_WEB_GEN_ASSETS=$(abspath $(BUILD))/gen-assets $(WEB_CMAKE_FLAGS) > $(WEB_BUILD).configure.log 2>&1 || (cat $(WEB_BUILD).configure.log; exit 1)
 	@cmake --build $(WEB_BUILD) -j$(JOBS) --target little-helpers
 
 # Serves the page on http://127.0.0.1:$(WEB_PORT)/ (loopback only).

@@ -1,6 +1,8 @@
 # The browser build (emcmake): the same targets the desktop's find_package calls give, made from the
 # libraries tools/web/libs.sh builds for WebAssembly (LH_WEB_LIBS, its prefix), and the list of desktop
 # sources that have a web counterpart in a web/ folder beside them.
+# Asked at every configure (quick once built), so a changed recipe or package gives its new prefix; a
+# prefix given with -DLH_WEB_LIBS=... is taken as it is.
 if(NOT LH_WEB_LIBS)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/web/libs.sh OUTPUT_VARIABLE LH_WEB_LIBS
     OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
@@ -8,15 +10,17 @@ if(NOT LH_WEB_LIBS)
     message(FATAL_ERROR "tools/web/libs.sh failed")
   endif()
 endif()
-set(LH_WEB_LIBS ${LH_WEB_LIBS} CACHE PATH "The prefix of the WebAssembly libraries (tools/web/libs.sh)")
 message(STATUS "Web libraries: ${LH_WEB_LIBS}")
 
 function(lh_web_library target)
   add_library(${target} INTERFACE IMPORTED)
   set(files "")
   foreach(name IN LISTS ARGN)
-    find_library(lib_${name} NAMES ${name} PATHS ${LH_WEB_LIBS}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-    list(APPEND files ${lib_${name}})
+    set(file ${LH_WEB_LIBS}/lib/lib${name}.a)
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${file} is missing: remove ${LH_WEB_LIBS} and configure again")
+    endif()
+    list(APPEND files ${file})
   endforeach()
   target_link_libraries(${target} INTERFACE ${files})
   target_include_directories(${target} INTERFACE ${LH_WEB_LIBS}/include ${LH_WEB_LIBS}/include/SDL2)

@@ -81,11 +81,13 @@ cmake_lib box2d "${srcs[5]}" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=
 cmake_lib pugixml "${srcs[6]}" -DPUGIXML_BUILD_TESTS=OFF
 
 # SQLite: the single-file amalgamation is generated from the source tree with the host's compiler and
-# tclsh, then compiled for the browser, single-threaded.
+# tclsh (the host's cc even when emcmake's environment is set, as under cmake), then compiled for the
+# browser, single-threaded.
 echo "web libs: sqlite3" >&2
 if ! {
     mkdir -p "$work/sqlite3" && cd "$work/sqlite3" &&
-        "${srcs[7]}/configure" --disable-tcl --disable-readline > /dev/null && make -j"$jobs" sqlite3.c &&
+        CC=cc CFLAGS= LDFLAGS= "${srcs[7]}/configure" --disable-tcl --disable-readline > /dev/null &&
+        make -j"$jobs" CC=cc sqlite3.c &&
         emcc -O2 -c sqlite3.c -o sqlite3.o -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 \
             -DSQLITE_OMIT_DEPRECATED -DSQLITE_DQS=0 &&
         emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h sqlite3ext.h "$prefix/include/"
