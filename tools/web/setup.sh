@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need on top of tools/setup.sh, only what is missing:
-# emscripten (with its own clang and node), Chromium for the headless test, and dpkg-dev for the
-# library sources. Kept apart so the desktop set-up stays fast. Safe to run again.
+# emscripten, Node.js (emscripten's tools and the test), Chromium for the headless test, dpkg-dev (it
+# unpacks the library sources) and tcl (it makes SQLite's single source file). Kept apart so the
+# desktop set-up stays fast. Safe to run again.
 set -euo pipefail
 
-packages=(emscripten chromium dpkg-dev nodejs python3)
+packages=(emscripten chromium dpkg-dev nodejs tcl)
 
 missing=()
 for p in "${packages[@]}"; do
