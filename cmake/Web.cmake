@@ -68,7 +68,14 @@ function(lh_web_app target)
     # SDL's audio (built here, not emscripten's port) calls two helpers of emscripten's own library.
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/tools/web/library.js" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[lh_sdl_helpers]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,callMain]" "-sEXPORTED_FUNCTIONS=[_main]" -sENVIRONMENT=web)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  # The .data is packed at link time: a changed asset, generated file or the page's library relinks.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  if(LH_WEB_GEN_ASSETS)
+    file(GLOB_RECURSE generated CONFIGURE_DEPENDS ${LH_WEB_GEN_ASSETS}/*)
+    list(APPEND packed ${generated})
+  endif()
+  list(APPEND packed ${LH_WEB_FONT} ${CMAKE_SOURCE_DIR}/tools/web/library.js)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${packed}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/index.html $<TARGET_FILE_DIR:${target}>/index.html)
 endfunction()
