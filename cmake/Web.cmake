@@ -52,7 +52,8 @@ set(LH_WEB_REPLACES
   ${CMAKE_SOURCE_DIR}/app/FrameLoop.cpp)
 
 # The files the page preloads into its file system: the assets, the generated ones (voices, effects,
-# music, the penguin's help pictures: made by the desktop build, LH_WEB_GEN_ASSETS) and the font.
+# music, the penguin's help pictures: made by the desktop build, LH_WEB_GEN_ASSETS; its recordings as Ogg
+# Vorbis) and the font.
 set(LH_WEB_GEN_ASSETS "" CACHE PATH "The desktop build's gen-assets folder")
 set(LH_WEB_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc CACHE FILEPATH "A font with Chinese and Latin glyphs")
 
@@ -61,7 +62,12 @@ function(lh_web_app target)
   # SHELL: keeps each repeated --preload-file with its argument (link options are de-duplicated).
   set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${LH_WEB_FONT}@/fonts/default.ttc")
   if(LH_WEB_GEN_ASSETS)
-    list(APPEND preload "SHELL:--preload-file ${LH_WEB_GEN_ASSETS}@/gen-assets")
+    # The generated files with their recordings as Ogg Vorbis, brought up to date before each link.
+    set(packed_gen ${CMAKE_BINARY_DIR}/gen-assets-web)
+    add_custom_target(web-gen-assets COMMAND ${CMAKE_SOURCE_DIR}/tools/web/pack-audio.sh ${LH_WEB_GEN_ASSETS} ${packed_gen}
+      VERBATIM)
+    add_dependencies(${target} web-gen-assets)
+    list(APPEND preload "SHELL:--preload-file ${packed_gen}@/gen-assets")
   endif()
   target_link_options(${target} PRIVATE ${preload} -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js -sMIN_WEBGL_VERSION=1
@@ -74,7 +80,7 @@ function(lh_web_app target)
     file(GLOB_RECURSE generated CONFIGURE_DEPENDS ${LH_WEB_GEN_ASSETS}/*)
     list(APPEND packed ${generated})
   endif()
-  list(APPEND packed ${LH_WEB_FONT} ${CMAKE_SOURCE_DIR}/tools/web/library.js)
+  list(APPEND packed ${LH_WEB_FONT} ${CMAKE_SOURCE_DIR}/tools/web/library.js ${CMAKE_SOURCE_DIR}/tools/web/pack-audio.sh)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${packed}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/tools/web/index.html $<TARGET_FILE_DIR:${target}>/index.html)

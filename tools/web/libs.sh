@@ -2,7 +2,8 @@
 # Builds the C libraries the browser build links (SDL2, SDL2_image, freetype, SDL2_ttf, SDL2_mixer, Box2D,
 # pugixml, SQLite) for WebAssembly from Debian's source packages, and prints the folder they are installed
 # in (include/, lib/). Only the parts the game uses are built: static libraries, no tests, samples or
-# tools, SDL2_image with its built-in PNG and SVG readers, SDL2_mixer with WAV only.
+# tools, SDL2_image with its built-in PNG and SVG readers, SDL2_mixer with WAV and its built-in Ogg Vorbis
+# decoder (the page carries the generated sounds as Ogg Vorbis, tools/web/pack-audio.sh).
 #
 #   tools/web/libs.sh            prints the prefix, building it first when it is missing
 #
@@ -76,7 +77,7 @@ cmake_lib freetype "${srcs[2]}" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -
 cmake_lib sdl2-ttf "${srcs[3]}" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 cmake_lib sdl2-mixer "${srcs[4]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 cmake_lib box2d "${srcs[5]}" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 cmake_lib pugixml "${srcs[6]}" -DPUGIXML_BUILD_TESTS=OFF
 
