@@ -8,7 +8,7 @@ CCACHE ?= ON
 # stopped (a stopped wait would free its condition twice); clang gets it right.
 COMPILERS ?= -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
-.PHONY: run test setup build bench fuzz soak clean install package
+.PHONY: run test setup build bench fuzz soak clean install package web web-serve web-test
 
 setup:
 	@tools/setup.sh
@@ -62,6 +62,28 @@ soak: setup
 	@cmake --build $(SOAK_BUILD) -j$(JOBS) --target little-helpers
 	@tests/soak/soak.py --app $(SOAK_BUILD)/app/little-helpers --out $(SOAK_BUILD)/soak --minutes $(SOAK_MINUTES) \
 	  --seed $(SOAK_SEED) --parallel $(SOAK_PARALLEL) $(SOAK_RUNS)
+
+# The browser build in WEB_BUILD (build-web/): the game on WebAssembly, its page in $(WEB_BUILD)/app/. It
+# needs the desktop build's generated voices, effects and music, so the desktop build comes first.
+# tools/web/setup.sh installs emscripten and Chromium; tools/web/libs.sh builds the libraries once into a
+# cache outside the clone (LH_WEB_CACHE).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_CMAKE_FLAGS ?=
+web: build
+	@tools/web/setup.sh
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLH_CCACHE=$(CCACHE) \
+	  -DLH_WEB_GEN_ASSETS=$(abspath $(BUILD))/gen-assets $(WEB_CMAKE_FLAGS) > $(WEB_BUILD).configure.log 2>&1 || (cat $(WEB_BUILD).configure.log; exit 1)
+	@cmake --build $(WEB_BUILD) -j$(JOBS) --target little-helpers
+
+# Serves the page on http://127.0.0.1:$(WEB_PORT)/ (loopback only).
+web-serve: web
+	@node tools/web/serve.mjs $(WEB_BUILD)/app $(WEB_PORT)
+
+# Plays a round in headless Chromium and checks it against the native runner (tools/web/test.mjs).
+web-test: web
+	@cd tools/web && npm ci --no-audit --no-fund --silent
+	@node tools/web/test.mjs --web $(WEB_BUILD)/app --native $(BUILD)/app/little-helpers --out $(WEB_BUILD)/web-test
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

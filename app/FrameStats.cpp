@@ -40,7 +40,11 @@ FrameStats::~FrameStats() {
 
 uint64_t FrameStats::HeapBytes() {
     if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+#if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
+#else
+    const struct mallinfo info = mallinfo(); // the browser's C library has only the older form
+#endif
     return info.uordblks + info.hblkhd;
 }
 

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <thread>
+#include <memory>
 
+#include "app/FrameLoop.h"
 #include "app/FrameStats.h"
 #include "app/Options.h"
 #include "app/Presentation.h"
@@ -117,18 +118,38 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Everything the frames use lives in one place that outlives main in the browser (FrameLoop.h).
+    struct Run {
+        std::optional<ScriptRunner> script;
+        std::unique_ptr<eng::World> world;
+        std::unique_ptr<Presentation> presentation;
+        FrameStats frameStats;
+        Options opt;
+        int exitCode = 0;
+        bool fixed = false;
+        float fixedDt = 0;
+        int64_t frameLimit = -1;
+        std::chrono::steady_clock::time_point last;
+    };
+    auto run = std::make_shared<Run>();
+    run->script = std::move(script);
+    run->opt = opt;
+
     eng::WorldConfig config;
     config.assetsDir = assets;
     config.seed = opt.seed;
-    eng::World world(config);
+    run->world = std::make_unique<eng::World>(config);
+    eng::World& world = *run->world;
     eng::EventSystem::Of(world); // world colliders get pointer events in every scene, with or without a canvas
     ParentalGate::Install();     // every call that leaves the game waits for a grown-up (project.json)
-    Presentation presentation(world, opt);
+    run->presentation = std::make_unique<Presentation>(world, opt);
+    Presentation& presentation = *run->presentation;
     if (!presentation.Ok()) {
         WriteStateDump(world, opt.dumpState.empty() ? "/dev/null" : opt.dumpState);
         return 1;
     }
-    if (script) script->screenshot = [&](const std::filesystem::path& f) { return presentation.Screenshot(f); };
+    if (run->script)
+        run->script->screenshot = [&presentation](const std::filesystem::path& f) { return presentation.Screenshot(f); };
 
     bool started = false;
     if (!opt.viewArmature.empty()) {
@@ -136,50 +157,64 @@ int main(int argc, char** argv) {
     } else {
         started = world.LoadSceneNow(opt.scene.empty() ? kEntrance : opt.scene);
     }
-    int exitCode = started ? 0 : 1;
-    FrameStats frameStats;
-    if (!opt.frameStats.empty() && !frameStats.Open(opt.frameStats, error)) {
+    run->exitCode = started ? 0 : 1;
+    if (!opt.frameStats.empty() && !run->frameStats.Open(opt.frameStats, error)) {
         std::fprintf(stderr, "little-helpers: %s\n", error.c_str());
         return 2;
     }
 
-    const bool fixed = opt.fixedDt.has_value() || opt.headless;
-    eng::RunSettings::Get().fixedFrames = fixed;
-    const float fixedDt = opt.fixedDt.value_or(1.0f / 60.0f);
-    int64_t frameLimit = opt.frames.value_or(opt.headless && !script ? 60 : -1);
-    auto last = std::chrono::steady_clock::now();
-    while (started) {
-        if (frameLimit >= 0 && world.Time().frameCount >= frameLimit) break;
+    run->fixed = opt.fixedDt.has_value() || opt.headless;
+    eng::RunSettings::Get().fixedFrames = run->fixed;
+    run->fixedDt = opt.fixedDt.value_or(1.0f / 60.0f);
+    run->frameLimit = opt.frames.value_or(opt.headless && !run->script ? 60 : -1);
+    run->last = std::chrono::steady_clock::now();
+
+    // One frame; false when the run is over.
+    auto frame = [run, started]() {
+        if (!started) return false;
+        eng::World& world = *run->world;
+        auto& script = run->script;
+        if (run->frameLimit >= 0 && world.Time().frameCount >= run->frameLimit) return false;
         if (script) script->BeforeFrame(world);
-        if (script && script->Done()) break;
-        float dt = fixedDt;
-        if (!fixed) {
+        if (script && script->Done()) return false;
+        float dt = run->fixedDt;
+        if (!run->fixed) {
             auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
+            dt = std::chrono::duration<float>(now - run->last).count();
+            run->last = now;
         }
         eng::WebClient::Main().Poll();
         const auto stepStart = std::chrono::steady_clock::now();
         world.Step(dt);
-        presentation.AfterFrame();
-        frameStats.Record(world, std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
+        run->presentation->AfterFrame();
+        run->frameStats.Record(world, std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
         if (script) {
             script->AfterFrame(world);
-            if (script->Done()) break;
+            if (script->Done()) return false;
         }
-        if (world.QuitRequested()) break;
-        if (!fixed) presentation.Pace();
-    }
-    frameStats.Close(world);
-    if (script && script->Failed()) exitCode = 1;
-    if (script && !script->Done() && !world.QuitRequested()) {
-        eng::Log::Error("the script was not finished after " + std::to_string(world.Time().frameCount) + " frames");
-        exitCode = 1;
-    }
-    if (!opt.screenshot.empty() && !presentation.Screenshot(opt.screenshot)) {
-        eng::Log::Error("could not write screenshot " + opt.screenshot);
-        exitCode = 1;
-    }
-    if (!opt.dumpState.empty() && !WriteStateDump(world, opt.dumpState, opt.dumpObjects)) exitCode = 1;
-    return exitCode;
+        return !world.QuitRequested();
+    };
+    auto pace = [run]() {
+        if (!run->fixed) run->presentation->Pace();
+    };
+    // After the last frame: the figures, the screenshot and the dump; the exit code.
+    auto finish = [run]() {
+        eng::World& world = *run->world;
+        const Options& opt = run->opt;
+        auto& script = run->script;
+        int exitCode = run->exitCode;
+        run->frameStats.Close(world);
+        if (script && script->Failed()) exitCode = 1;
+        if (script && !script->Done() && !world.QuitRequested()) {
+            eng::Log::Error("the script was not finished after " + std::to_string(world.Time().frameCount) + " frames");
+            exitCode = 1;
+        }
+        if (!opt.screenshot.empty() && !run->presentation->Screenshot(opt.screenshot)) {
+            eng::Log::Error("could not write screenshot " + opt.screenshot);
+            exitCode = 1;
+        }
+        if (!opt.dumpState.empty() && !WriteStateDump(world, opt.dumpState, opt.dumpObjects)) exitCode = 1;
+        return exitCode;
+    };
+    return RunFrameLoop(std::move(frame), std::move(pace), std::move(finish));
 }

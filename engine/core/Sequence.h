@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,13 +46,13 @@ public:
         std::shared_ptr<SequenceState> other;
         Component* owner = nullptr;
 
-        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence{CoroutineHandle<promise_type>::from_promise(*this)}; }
+        SuspendAlways initial_suspend() noexcept { return {}; }
+        SuspendAlways final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = CoroutineHandle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : m_handle(h) {}

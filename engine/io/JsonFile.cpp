@@ -13,6 +13,7 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/io/SaveSync.h"
 
 namespace eng {
 namespace {
@@ -107,6 +108,7 @@ bool JsonFile::WriteText(const fs::path& file, const std::string& text) {
         return false;
     }
     SyncFolder(folder);
+    SaveSyncAfterWrite();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/io/KeyValueStore.h"
 
-#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -12,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
+#include "engine/io/SaveSync.h"
 
 namespace eng {
 namespace {
@@ -104,19 +105,14 @@ fs::path SetAside(const fs::path& file, std::string& error) {
 
 // The shortest decimal that reads back as the same float, as a double: 0.1f shows as 0.1 in the
 // snapshot, not 0.10000000149011612.
-double FloatForJson(float value) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    return std::strtod(buf, nullptr);
-}
+double FloatForJson(float value) { return std::strtod(ShortestText(value).c_str(), nullptr); }
 
 // Test hook for the kill test: with LH_TEST_KILL_AT_WRITE=N in the environment, every committed write to
 // a store file (the schema of a new file, a set, a delete) is listed on stderr as "store write I: WHAT
 // KEY", and the process kills itself with SIGKILL right after the N-th one. Without the variable (every
 // normal run) it does nothing.
 void AfterFileWrite(const char* what, std::string_view key) {
+    SaveSyncAfterWrite();
     static const long killAt = [] {
         const char* v = std::getenv("LH_TEST_KILL_AT_WRITE");
         return v ? std::strtol(v, nullptr, 10) : 0L;

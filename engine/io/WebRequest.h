@@ -45,6 +45,10 @@ public:
     /// Completes the response from libcurl's result code for this transfer.
     void Finish(int curlResult);
 
+    /// True once the transfer ended and Finish has run (set by the browser build's transfers, which end
+    /// on their own between frames; the desktop's are reported by libcurl's multi handle instead).
+    bool Finished() const { return m_finished; }
+
     /// The client's id of this request.
     std::uint64_t Id() const { return m_id; }
     /// The address as given.
@@ -64,6 +68,7 @@ private:
     WebResponse m_response;
     void* m_easy = nullptr;
     bool m_tooLarge = false;
+    bool m_finished = false;
     std::string m_checkedUrl;     // the address as libcurl's URL parser normalised it
     char m_errorBuffer[256] = {}; // libcurl's CURLOPT_ERRORBUFFER (CURL_ERROR_SIZE)
 };

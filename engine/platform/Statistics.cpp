@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/io/SaveSync.h"
 
 namespace eng {
 namespace {
@@ -73,6 +74,7 @@ void Statistics::Add(std::string_view kind, std::string_view name) {
     sqlite3_bind_text(st, 3, now.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) != SQLITE_DONE) Log::Error("statistics: cannot record " + std::string(kind));
     sqlite3_finalize(st);
+    SaveSyncAfterWrite();
 }
 
 std::string Statistics::Now() const { return Utc(m_now ? m_now() : std::chrono::system_clock::now()); }

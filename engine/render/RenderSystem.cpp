@@ -140,15 +140,6 @@ bool RenderSystem::WaitsForDisplay() const {
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
-bool RenderSystem::DisplayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
 void RenderSystem::SyncScreenToOutput() {
     if (!m_renderer) return;
     int w = 0, h = 0;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/PlatformThreads.h"
 #include "engine/render/SvgPicture.h"
 
 namespace eng {
@@ -247,6 +248,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
     if (m_pending.count(key)) return nullptr;
     Source& src = LoadSource(file);
     if (!src.svg) return Get(file, width, height);
+    if (!kPlatformThreads) return Get(file, width, height);
     if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -290,7 +292,7 @@ void TextureCache::RasteriseCollected(int threads) {
         finished.notify_one();
     };
     std::vector<std::thread> helpers;
-    const int n = std::clamp(threads, 1, static_cast<int>(jobs.size()));
+    const int n = kPlatformThreads ? std::clamp(threads, 1, static_cast<int>(jobs.size())) : 1;
     for (int t = 1; t < n; ++t)
         helpers.emplace_back([&] {
             for (size_t i; (i = next.fetch_add(1)) < jobs.size();) make(i);
