@@ -117,6 +117,31 @@ TEST(PlayTime, AClockSetBackNeitherOpensAFreshDayNorAddsPlay) {
     EXPECT_TRUE(restarted.LimitReached());
 }
 
+TEST(PlayTime, AClockSetForwardBorrowsALaterDayRatherThanAddingOne) {
+    Fixture f;
+    PlayTime count = f.Count();
+    ASSERT_TRUE(count.SetLimitMinutes(10));
+    f.Play(count, 10 * 60);
+    count.Save();
+    ASSERT_TRUE(count.LimitReached());
+
+    f.now = At("2026-12-26 09:30"); // set forward: tomorrow's allowance, taken today
+    EXPECT_FALSE(count.LimitReached());
+    f.Play(count, 10 * 60);
+    count.Save();
+    EXPECT_TRUE(count.LimitReached());
+
+    f.now = At("2026-12-25 10:00"); // set right again
+    EXPECT_EQ(count.Today(), "2026-12-26");
+    EXPECT_TRUE(count.LimitReached());
+    f.now = At("2026-12-26 09:00"); // the real tomorrow has already been played
+    EXPECT_TRUE(count.LimitReached());
+    f.now = At("2026-12-27 08:00");
+    EXPECT_FALSE(count.LimitReached()) << "the day after brings its allowance as usual";
+    EXPECT_NEAR(count.SecondsOn("2026-12-25") + count.SecondsOn("2026-12-26"), 20 * 60, 2)
+        << "two days' play over two calendar days";
+}
+
 TEST(PlayTime, RollsOverAtLocalMidnightAndKeepsSevenDays) {
     Fixture f;
     f.now = At("2026-12-20 23:59:00");
