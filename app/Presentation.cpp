@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/io/DataFolders.h"
 #include "engine/io/KeyValueStore.h"
 #include "engine/render/RenderSystem.h"
 
@@ -25,6 +26,8 @@ Presentation::Presentation(eng::World& world, const Options& options) : m_world(
         rc.height = std::clamp(store.GetInt(kWindowHeightKey), 240, 8192);
     }
     rc.title = "小帮手 Little Helpers";
+    // A window remembers what each scene's first frame rasterised, for the loading screen of its next visit.
+    if (!options.headless) rc.rasterManifest = eng::DataFolders::UserData() / "cache" / "first-frames.json";
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();
     if (!m_ok) eng::Log::Error("could not make a window or an off-screen surface to draw on");

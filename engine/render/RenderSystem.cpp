@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <unordered_set>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -84,6 +85,7 @@ RenderSystem::RenderSystem(RenderConfig config) : m_config(std::move(config)) {
 }
 
 RenderSystem::~RenderSystem() {
+    if (m_manifestLoaded) m_manifest.Save();
     auto& ls = Screen::Listeners();
     std::erase_if(ls, [&](const std::function<void()>& f) {
         const auto* l = f.target<ScreenListener>();
@@ -190,17 +192,49 @@ void RenderSystem::PrepareWaitingScene(World& world) {
     if (!waiting) {
         m_preparing.clear();
         m_prepareFiles.clear();
+        m_prefetch.clear();
         return;
     }
     if (name != m_preparing) {
         m_preparing = name;
         m_prepareFiles = ScenePictureFiles(*waiting, world.AssetsDir());
         m_prepareNext = 0;
+        m_prefetch.clear();
+        m_prefetchNext = 0;
+        if (UsesManifest()) {
+            // What the last scenes' first frames made is written now, while a loading screen has time.
+            m_manifest.Save();
+            // The rasters this scene's first frame made last time, of the pictures it names, at this
+            // output size (either way up: a scene may turn the screen as it comes in).
+            std::unordered_set<std::string> names;
+            for (const auto& f : m_prepareFiles) names.insert(f.string());
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(m_renderer, &w, &h);
+            for (const auto& size : {std::pair{w, h}, std::pair{h, w}})
+                for (const RasterManifest::Raster& r : m_manifest.Find(name, size.first, size.second))
+                    if (names.count(r.file) && r.width <= m_config.maxRasterSide && r.height <= m_config.maxRasterSide)
+                        m_prefetch.push_back(r);
+        }
     }
-    // A few milliseconds a frame, so the loading screen goes on moving smoothly.
+    // A few milliseconds a frame, so the loading screen goes on moving smoothly: the files are read and
+    // parsed first, then the remembered rasters go to the background rasteriser.
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kPrepareMicroseconds);
     while (m_prepareNext < m_prepareFiles.size() && std::chrono::steady_clock::now() < until)
         m_textures->Prepare(m_prepareFiles[m_prepareNext++]);
+    while (m_prepareNext == m_prepareFiles.size() && m_prefetchNext < m_prefetch.size() &&
+           std::chrono::steady_clock::now() < until) {
+        const RasterManifest::Raster& r = m_prefetch[m_prefetchNext++];
+        m_textures->Prefetch(r.file, r.width, r.height);
+    }
+}
+
+bool RenderSystem::UsesManifest() {
+    if (m_config.rasterManifest.empty()) return false;
+    if (!m_manifestLoaded) {
+        m_manifest.Load(m_config.rasterManifest);
+        m_manifestLoaded = true;
+    }
+    return true;
 }
 
 void RenderSystem::OnRender(World& world) {
@@ -269,6 +303,11 @@ void RenderSystem::DrawFrame(World& world) {
         for (const DrawItem& item : m_items) item.renderer->Render(m_context);
         for (const Overlay& o : m_overlays) o.draw(m_context);
         m_context.ClearClipRect();
+        if (m_sceneLoadedInFrame == world.Time().frameCount - 1 && UsesManifest()) {
+            std::vector<RasterManifest::Raster> made;
+            for (auto& [file, rw, rh] : m_textures->CollectedRasters()) made.push_back({std::move(file), rw, rh});
+            m_manifest.Add(world.ActiveSceneName(), w, h, made);
+        }
         m_textures->RasteriseCollected(kRasterThreads);
     }
     begin();

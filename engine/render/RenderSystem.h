@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
+#include "engine/render/RasterManifest.h"
 #include "engine/render/RenderContext.h"
 
 struct SDL_Window;
@@ -37,6 +38,10 @@ struct RenderConfig {
     /// Longest side in pixels of a picture's raster: a picture drawn larger is rasterised at this size
     /// and stretched; default 4096 (a common maximum texture size).
     int maxRasterSide = 4096;
+    /// Where the rasters of each scene's first frame are remembered (RasterManifest), so that a loading
+    /// screen has them made before the scene shows; empty (the default): not remembered. The runner
+    /// sets it for windows.
+    std::filesystem::path rasterManifest;
 };
 
 /// Draws the world in frame phase 9: clears to the main camera's background colour, draws every live
@@ -132,10 +137,16 @@ private:
     bool m_videoStarted = false;
     std::shared_ptr<int> m_alive;
     void PrepareWaitingScene(World& world);
+    /// True when first-frame rasters are remembered (loads the manifest the first time).
+    bool UsesManifest();
     static constexpr int kPrepareMicroseconds = 3000;
     std::string m_preparing; // the waiting scene whose pictures are being prepared
     std::vector<std::filesystem::path> m_prepareFiles;
     size_t m_prepareNext = 0;
+    std::vector<RasterManifest::Raster> m_prefetch; // the waiting scene's first-frame rasters, to be made
+    size_t m_prefetchNext = 0;
+    RasterManifest m_manifest;
+    bool m_manifestLoaded = false;
     std::unique_ptr<TextureCache> m_textures;
     RenderContext m_context;
     std::vector<DrawItem> m_items;

@@ -255,7 +255,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
         // A size not started yet gives way to a newer size of the same file: only the latest counts.
         const std::string name = file.string();
         for (auto q = m_queue.begin(); q != m_queue.end();)
-            if (q->file == name) {
+            if (q->file == name && !q->prefetch) {
                 m_pending.erase(q->key);
                 q = m_queue.erase(q);
             } else ++q;
@@ -271,6 +271,33 @@ const Texture* TextureCache::Find(const std::filesystem::path& file, int width, 
     if (it == m_entries.end()) return nullptr;
     it->second.lastUsed = m_frame;
     return it->second.texture.get();
+}
+
+std::vector<std::tuple<std::string, int, int>> TextureCache::CollectedRasters() const {
+    std::vector<std::tuple<std::string, int, int>> out;
+    out.reserve(m_collected.size());
+    for (const Job& j : m_collected) out.emplace_back(j.file, j.width, j.height);
+    return out;
+}
+
+bool TextureCache::Prefetch(const std::filesystem::path& file, int width, int height) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    std::string key = Key(file, width, height);
+    if (m_entries.count(key) || m_pending.count(key)) return true;
+    Source& src = LoadSource(file);
+    if (!src.svg) return false;
+    if (!kPlatformThreads) return Get(file, width, height) != nullptr; // the loading screen's frame makes it
+    if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Job job{key, file.string(), src.svg, width, height, nullptr};
+        job.prefetch = true;
+        m_queue.push_back(std::move(job));
+    }
+    m_pending.insert(std::move(key));
+    m_wake.notify_one();
+    return true;
 }
 
 void TextureCache::RasteriseCollected(int threads) {

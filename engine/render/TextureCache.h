@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -54,8 +55,14 @@ public:
     /// missing ones and return nullptr (a first pass over a frame that finds what it will need).
     void BeginCollect() { m_collecting = true; }
     bool Collecting() const { return m_collecting; }
+    /// The SVG rasters noted since BeginCollect: file (as given) and size in pixels.
+    std::vector<std::tuple<std::string, int, int>> CollectedRasters() const;
     /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting.
     void RasteriseCollected(int threads);
+    /// Has the background thread make this SVG raster (read and parsed now, if not yet) unless it is
+    /// there or on its way: a later Get of the size finds it ready. Unlike GetSoon's, such a job is
+    /// never replaced by another size of the same file. False for files that are not SVG pictures.
+    bool Prefetch(const std::filesystem::path& file, int width, int height);
     /// Reads (and for an SVG, parses) the file now, so its first raster later only rasterises; a loading
     /// screen does this for the pictures of the scene it loads.
     void Prepare(const std::filesystem::path& file) { LoadSource(file); }
@@ -132,6 +139,7 @@ private:
         std::shared_ptr<const SvgPicture> svg;
         int width = 0, height = 0;
         SDL_Surface* made = nullptr;
+        bool prefetch = false; // asked for ahead of time: kept beside other sizes of its file
     };
     void Work();
     void StoreFinished();
