@@ -9,7 +9,6 @@
 
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
-#include "engine/io/JsonFile.h"
 
 namespace eng {
 namespace {
@@ -73,7 +72,26 @@ bool RasterManifest::Save() {
         for (const Raster& r : scene.rasters) list.push_back({r.file, r.width, r.height});
         scenes[key] = std::move(list);
     }
-    if (!JsonFile::Write(m_file, {{"version", kVersion}, {"scenes", std::move(scenes)}})) return false;
+    // A cache: written whole and renamed into place, but not synced to the disk (a sync can take tens of
+    // milliseconds, and a file lost to a power cut is only a slower first frame next time).
+    const nlohmann::json doc = {{"version", kVersion}, {"scenes", std::move(scenes)}};
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    const std::filesystem::path tmp = m_file.string() + ".new";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!out.flush()) {
+            Log::Warning("first-frame rasters: cannot write " + tmp.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, m_file, ec);
+    if (ec) {
+        Log::Warning("first-frame rasters: cannot replace " + m_file.string() + ": " + ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
     m_dirty = false;
     return true;
 }

@@ -36,8 +36,9 @@ public:
     /// Reads the file. A missing file reads as empty; a damaged one too, with a log line. Later Saves
     /// write to this file.
     void Load(const std::filesystem::path& file);
-    /// Writes the manifest to the file loaded from when something was added since (all or nothing);
-    /// true when there was nothing to write or the write succeeded. Logged on failure.
+    /// Writes the manifest to the file loaded from when something was added since (all or nothing,
+    /// not synced: a cache); true when there was nothing to write or the write succeeded. Logged on
+    /// failure.
     bool Save();
     /// True when entries were added since the last Load or Save.
     bool Dirty() const { return m_dirty; }

@@ -477,6 +477,18 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
             raster = m_textures->Find(sprite.File(), hint->shownWidth, hint->shownHeight);
         }
     }
+    if (!raster && hint && hint->shownWidth == 0 && !m_textures->WaitsForRasters()) {
+        // A picture not on screen yet (a scene's first frame) with a raster of a close size at hand
+        // (made while the loading screen showed, at the size the scene's last visit began with):
+        // stretched from that at once, the exact size made in the background as for a picture on screen.
+        int nearW = 0, nearH = 0;
+        if (const Texture* close = m_textures->Near(sprite.File(), wantW, wantH, nearW, nearH)) {
+            if (!collecting && (nearW != wantW || nearH != wantH)) m_textures->GetSoon(sprite.File(), wantW, wantH);
+            raster = close;
+            hint->shownWidth = nearW;
+            hint->shownHeight = nearH;
+        }
+    }
     if (!raster) {
         raster = m_textures->Get(sprite.File(), wantW, wantH);
         if (hint) {

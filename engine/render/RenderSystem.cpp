@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/LiveInput.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
@@ -204,28 +205,43 @@ void RenderSystem::PrepareWaitingScene(World& world) {
         if (UsesManifest()) {
             // What the last scenes' first frames made is written now, while a loading screen has time.
             m_manifest.Save();
-            // The rasters this scene's first frame made last time, of the pictures it names, at this
-            // output size (either way up: a scene may turn the screen as it comes in).
+            // The rasters this scene's first frame made last time, at this output size (either way up:
+            // a scene may turn the screen as it comes in).
             std::unordered_set<std::string> names;
             for (const auto& f : m_prepareFiles) names.insert(f.string());
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(m_renderer, &w, &h);
             for (const auto& size : {std::pair{w, h}, std::pair{h, w}})
                 for (const RasterManifest::Raster& r : m_manifest.Find(name, size.first, size.second))
-                    if (names.count(r.file) && r.width <= m_config.maxRasterSide && r.height <= m_config.maxRasterSide)
+                    if (r.width <= m_config.maxRasterSide && r.height <= m_config.maxRasterSide && GamePicture(r.file, names))
                         m_prefetch.push_back(r);
         }
     }
-    // A few milliseconds a frame, so the loading screen goes on moving smoothly: the files are read and
-    // parsed first, then the remembered rasters go to the background rasteriser.
+    // A few milliseconds a frame, so the loading screen goes on moving smoothly: first the remembered
+    // rasters go to the background rasteriser (their files read and parsed here), then the scene's other
+    // pictures are read and parsed.
     const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kPrepareMicroseconds);
-    while (m_prepareNext < m_prepareFiles.size() && std::chrono::steady_clock::now() < until)
-        m_textures->Prepare(m_prepareFiles[m_prepareNext++]);
-    while (m_prepareNext == m_prepareFiles.size() && m_prefetchNext < m_prefetch.size() &&
-           std::chrono::steady_clock::now() < until) {
+    while (m_prefetchNext < m_prefetch.size() && std::chrono::steady_clock::now() < until) {
         const RasterManifest::Raster& r = m_prefetch[m_prefetchNext++];
         m_textures->Prefetch(r.file, r.width, r.height);
     }
+    while (m_prepareNext < m_prepareFiles.size() && std::chrono::steady_clock::now() < until)
+        m_textures->Prepare(m_prepareFiles[m_prepareNext++]);
+}
+
+bool RenderSystem::GamePicture(const std::string& file, const std::unordered_set<std::string>& named) {
+    // The manifest is a file on the player's disk: it may name only the scene's own pictures or other
+    // SVG pictures among the game's resources (some pictures are named by code), never a file elsewhere.
+    if (named.count(file)) return true;
+    const std::filesystem::path p = std::filesystem::path(file).lexically_normal();
+    if (p.extension() != ".svg" || !p.is_absolute()) return false;
+    for (const auto& root : Resources::Roots()) {
+        const std::filesystem::path rel = p.lexically_relative(std::filesystem::absolute(root).lexically_normal());
+        if (rel.empty() || *rel.begin() == "..") continue;
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec);
+    }
+    return false;
 }
 
 bool RenderSystem::UsesManifest() {
@@ -316,6 +332,8 @@ void RenderSystem::DrawFrame(World& world) {
     for (const Overlay& o : m_overlays) o.draw(m_context);
     m_context.FinishClear();
     SDL_RenderFlush(m_renderer);
+    // What a loading screen made ahead for this scene and the first frame did not draw may go now.
+    if (m_sceneLoadedInFrame == world.Time().frameCount - 1) m_textures->ReleaseHeld();
     ++m_framesDrawn;
 }
 

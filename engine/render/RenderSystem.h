@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -139,6 +140,8 @@ private:
     void PrepareWaitingScene(World& world);
     /// True when first-frame rasters are remembered (loads the manifest the first time).
     bool UsesManifest();
+    /// True when a manifest's file may be rasterised ahead: one of named, or an SVG under a resource root.
+    static bool GamePicture(const std::string& file, const std::unordered_set<std::string>& named);
     static constexpr int kPrepareMicroseconds = 3000;
     std::string m_preparing; // the waiting scene whose pictures are being prepared
     std::vector<std::filesystem::path> m_prepareFiles;

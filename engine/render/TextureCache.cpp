@@ -32,6 +32,15 @@ std::string Key(const std::filesystem::path& file, int w, int h) {
     return file.string() + '\n' + std::to_string(w) + 'x' + std::to_string(h);
 }
 
+// The file and size of a key made by Key; false for other keys (generated art).
+bool SplitKey(const std::string& key, std::string& file, int& w, int& h) {
+    const size_t nl = key.rfind('\n');
+    if (nl == std::string::npos) return false;
+    if (std::sscanf(key.c_str() + nl + 1, "%dx%d", &w, &h) != 2) return false;
+    file.assign(key, 0, nl);
+    return true;
+}
+
 // "120", "120px", "120.5" -> 120.5; units other than px (or none) are not supported and give 0.
 float ParseLength(const char* s) {
     if (!s || !*s) return 0;
@@ -108,6 +117,7 @@ TextureCache::~TextureCache() {
     for (Job& j : m_done)
         if (j.made) SDL_FreeSurface(j.made);
     m_entries.clear();
+    m_sizes.clear();
     for (auto& [file, src] : m_sources)
         if (src.image) SDL_FreeSurface(src.image);
 }
@@ -168,9 +178,15 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface)
     Entry& e = m_entries[key];
     e.lastUsed = m_frame;
     if (!surface) return nullptr;
+    const bool fresh = !e.texture;
     e.texture = FromSurface(surface);
     SDL_FreeSurface(surface);
-    if (e.texture) m_bytes += e.texture->Bytes();
+    if (e.texture) {
+        m_bytes += e.texture->Bytes();
+        std::string file;
+        int w = 0, h = 0;
+        if (fresh && SplitKey(key, file, w, h)) m_sizes[file].emplace_back(w, h);
+    }
     return e.texture.get();
 }
 
@@ -208,7 +224,7 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     const std::string key = Key(file, width, height);
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        it->second.lastUsed = m_frame;
+        Use(it->second);
         return it->second.texture.get();
     }
     Source& src = LoadSource(file);
@@ -242,7 +258,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
     std::string key = Key(file, width, height);
     auto it = m_entries.find(key);
     if (it != m_entries.end()) {
-        it->second.lastUsed = m_frame;
+        Use(it->second);
         return it->second.texture.get();
     }
     if (m_pending.count(key)) return nullptr;
@@ -269,7 +285,7 @@ const Texture* TextureCache::GetSoon(const std::filesystem::path& file, int widt
 const Texture* TextureCache::Find(const std::filesystem::path& file, int width, int height) {
     auto it = m_entries.find(Key(file, std::clamp(width, 1, 8192), std::clamp(height, 1, 8192)));
     if (it == m_entries.end()) return nullptr;
-    it->second.lastUsed = m_frame;
+    Use(it->second);
     return it->second.texture.get();
 }
 
@@ -285,8 +301,12 @@ bool TextureCache::Prefetch(const std::filesystem::path& file, int width, int he
     height = std::clamp(height, 1, 8192);
     std::string key = Key(file, width, height);
     if (m_entries.count(key) || m_pending.count(key)) return true;
+    // Held rasters may take the cache over its budget; no more than half of it is made ahead.
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (m_prefetchBytes + bytes > m_budget / 2) return false;
     Source& src = LoadSource(file);
     if (!src.svg) return false;
+    m_prefetchBytes += bytes;
     if (!kPlatformThreads) return Get(file, width, height) != nullptr; // the loading screen's frame makes it
     if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
     {
@@ -298,6 +318,11 @@ bool TextureCache::Prefetch(const std::filesystem::path& file, int width, int he
     m_pending.insert(std::move(key));
     m_wake.notify_one();
     return true;
+}
+
+void TextureCache::ReleaseHeld() {
+    for (auto& [key, e] : m_entries) e.held = false;
+    m_prefetchBytes = 0;
 }
 
 void TextureCache::RasteriseCollected(int threads) {
@@ -382,7 +407,11 @@ void TextureCache::StoreFinished() {
         }
         if (!j.made) Log::Error("cannot rasterise " + j.file);
         ++m_rasterisations;
-        Store(j.key, j.made);
+        if (Store(j.key, j.made) && j.prefetch) {
+            // Made for a scene still to come: kept from eviction until it is drawn or let go.
+            Entry& e = m_entries[j.key];
+            e.held = true;
+        }
     }
     {
         // Stored (copied into textures and freed): the thread may go on.
@@ -516,14 +545,41 @@ void TextureCache::Evict(size_t incoming) {
     // Least recently used first; nothing drawn this frame or the last one, nor generated art.
     std::vector<std::pair<int64_t, std::string>> old;
     for (const auto& [key, e] : m_entries)
-        if (e.lastUsed < m_frame - 1 && key.rfind("generated:", 0) != 0) old.emplace_back(e.lastUsed, key);
+        if (e.lastUsed < m_frame - 1 && !e.held && key.rfind("generated:", 0) != 0) old.emplace_back(e.lastUsed, key);
     std::sort(old.begin(), old.end());
     for (const auto& [used, key] : old) {
         if (m_bytes + incoming <= m_budget) break;
         auto it = m_entries.find(key);
         if (it->second.texture) m_bytes -= it->second.texture->Bytes();
+        Forget(key);
         m_entries.erase(it);
     }
+}
+
+void TextureCache::Forget(const std::string& key) {
+    std::string file;
+    int w = 0, h = 0;
+    if (!SplitKey(key, file, w, h)) return;
+    auto it = m_sizes.find(file);
+    if (it == m_sizes.end()) return;
+    std::erase(it->second, std::pair{w, h});
+    if (it->second.empty()) m_sizes.erase(it);
+}
+
+const Texture* TextureCache::Near(const std::filesystem::path& file, int width, int height, int& nearWidth, int& nearHeight) {
+    const auto it = m_sizes.find(file.string());
+    if (it == m_sizes.end()) return nullptr;
+    int best = -1;
+    for (const auto& [w, h] : it->second) {
+        const int dw = std::abs(w - width), dh = std::abs(h - height);
+        if (dw * 4 > width || dh * 4 > height) continue;
+        if (best < 0 || dw + dh < best) {
+            best = dw + dh;
+            nearWidth = w;
+            nearHeight = h;
+        }
+    }
+    return best < 0 ? nullptr : Find(file, nearWidth, nearHeight);
 }
 
 } // namespace eng

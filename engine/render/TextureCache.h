@@ -45,6 +45,10 @@ public:
     /// The texture of the file at exactly width x height if it is already there (marked used), else
     /// nullptr; never rasterises.
     const Texture* Find(const std::filesystem::path& file, int width, int height);
+    /// A raster of the file already there at a size close to width x height (each side within a
+    /// quarter), the closest, marked used; its size in nearWidth x nearHeight. nullptr when none.
+    /// Never rasterises.
+    const Texture* Near(const std::filesystem::path& file, int width, int height, int& nearWidth, int& nearHeight);
     /// Off: GetSoon leaves new SVG rasters to the background thread (frames drawn as they come);
     /// on (the default): every raster is made at once (screenshots, tests).
     void SetWaitForRasters(bool wait) { m_wait = wait; }
@@ -61,8 +65,12 @@ public:
     void RasteriseCollected(int threads);
     /// Has the background thread make this SVG raster (read and parsed now, if not yet) unless it is
     /// there or on its way: a later Get of the size finds it ready. Unlike GetSoon's, such a job is
-    /// never replaced by another size of the same file. False for files that are not SVG pictures.
+    /// never replaced by another size of the same file, and the raster is held (never evicted) until it
+    /// is drawn or ReleaseHeld is called. At most half the budget is made ahead between two
+    /// ReleaseHeld calls. False for files that are not SVG pictures and past that half.
     bool Prefetch(const std::filesystem::path& file, int width, int height);
+    /// Lets every raster made by Prefetch be evicted again (the scene it was made for has been drawn).
+    void ReleaseHeld();
     /// Reads (and for an SVG, parses) the file now, so its first raster later only rasterises; a loading
     /// screen does this for the pictures of the scene it loads.
     void Prepare(const std::filesystem::path& file) { LoadSource(file); }
@@ -125,7 +133,13 @@ private:
         std::unique_ptr<Texture> texture; // null: the file could not be read
         int64_t lastUsed = 0;
         bool kept = false; // a turned copy made by RotatedKept
+        bool held = false; // made by Prefetch and not drawn yet: not evicted
     };
+    void Use(Entry& e) {
+        e.lastUsed = m_frame;
+        e.held = false;
+    }
+    size_t m_prefetchBytes = 0; // asked for by Prefetch since the last ReleaseHeld
     std::unique_ptr<Texture> MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                                         bool mirrored);
     struct Source {
@@ -151,6 +165,9 @@ private:
     SDL_Renderer* m_renderer;
     std::weak_ptr<void> m_alive;
     std::unordered_map<std::string, Entry> m_entries;
+    // The sizes held of each file (m_entries' keys by file), for Near.
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> m_sizes;
+    void Forget(const std::string& key);
     std::unordered_map<std::string, Source> m_sources;
     std::unordered_map<std::string, Entry> m_rotated;
     size_t m_keptTurnedBytes = 0;
@@ -168,7 +185,7 @@ private:
     std::deque<Job> m_queue;
     std::vector<Job> m_done;
     size_t m_doneBytes = 0;
-    static constexpr size_t kDoneBytes = 8u << 20;
+    static constexpr size_t kDoneBytes = 2u << 20; // made and waiting for a frame to store them, at most (one may be larger)
     bool m_stop = false;
     std::unordered_set<std::string> m_pending;
 };

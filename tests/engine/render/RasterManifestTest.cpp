@@ -184,22 +184,33 @@ TEST_F(FirstFrameRastersTest, ASecondVisitFindsItsFirstFrameRastersMadeWhileTheL
     EXPECT_TRUE(Log::Errors().empty());
 }
 
-TEST_F(FirstFrameRastersTest, ARasterOfAPictureTheSceneNoLongerNamesIsNotMade) {
+TEST_F(FirstFrameRastersTest, OnlyTheGamesOwnPicturesAreMadeAhead) {
     EXPECT_EQ(Run(30), 1u);
-    // The manifest claims a picture outside the room's own; only the rug is made ahead of time.
+    // The manifest names a picture the scene's code shows (under the resource root, not in the scene's
+    // data), one outside the game's folders and a file that is no picture.
+    const fs::path named = m_dir / "sprites" / "room" / "dust.svg";
+    const fs::path outside = m_dir.parent_path() / "lh-first-frame-outside.svg";
+    for (const fs::path& f : {named, outside})
+        std::ofstream(f) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
     RasterManifest m;
     m.Load(m_dir / "cache" / "first-frames.json");
-    const std::string stranger = (m_dir / "sprites" / "room" / "stranger.svg").string();
-    std::ofstream(stranger) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
-    m.Add("Room", 1280, 720, {{stranger, 64, 64}, {"/etc/passwd", 64, 64}});
+    m.Add("Room", 1280, 720,
+          {{named.string(), 64, 64},
+           {outside.string(), 64, 64},
+           {(m_dir / "sprites" / ".." / ".." / "lh-first-frame-outside.svg").string(), 32, 32},
+           {"/etc/passwd", 64, 64}});
     ASSERT_TRUE(m.Save());
     EXPECT_EQ(Run(30,
                   [&](TextureCache& textures) {
-                      EXPECT_EQ(textures.Find(stranger, 64, 64), nullptr);
+                      EXPECT_NE(textures.Find(named, 64, 64), nullptr) << "a picture of the game's, made ahead";
+                      EXPECT_EQ(textures.Find(outside, 64, 64), nullptr);
+                      EXPECT_EQ(textures.Find(outside, 32, 32), nullptr);
+                      EXPECT_EQ(textures.Find(m_dir / "sprites" / ".." / ".." / "lh-first-frame-outside.svg", 32, 32), nullptr);
                       EXPECT_EQ(textures.Find("/etc/passwd", 64, 64), nullptr);
                   }),
               0u);
-    EXPECT_TRUE(Log::Errors().empty()) << "no attempt to read a file the scene does not name";
+    EXPECT_TRUE(Log::Errors().empty()) << "no attempt to read a file outside the game's pictures";
+    fs::remove(outside);
 }
 
 } // namespace

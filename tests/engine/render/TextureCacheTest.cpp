@@ -49,6 +49,67 @@ TEST_F(TextureCacheTest, ANewRasterOverTheBudgetDropsTheOldestUnusedOnesButNever
     EXPECT_EQ(cache.Rasterisations(), 4u);
 }
 
+// Waits for the background thread, storing what it finished as frames do (at most two seconds).
+void StoreFinished(TextureCache& cache) {
+    for (int i = 0; i < 200 && cache.PendingRasters() > 0; ++i) {
+        SDL_Delay(10);
+        cache.BeginFrame();
+    }
+    ASSERT_EQ(cache.PendingRasters(), 0u);
+}
+
+TEST_F(TextureCacheTest, ARasterMadeAheadStaysUntilItIsDrawnOrLetGo) {
+    const auto a = Svg("a", 100, 100, "#FF0000"), b = Svg("b", 100, 100, "#00FF00"), c = Svg("c", 100, 100, "#0000FF");
+    TextureCache& cache = render->Textures();
+    cache.SetBudget(80000); // two 100 x 100 rasters
+    ASSERT_TRUE(cache.Prefetch(a, 100, 100));
+    EXPECT_FALSE(cache.Prefetch(b, 100, 100)) << "no more than half the budget is made ahead";
+    StoreFinished(cache);
+    // Frames that draw other pictures (a loading screen) do not push it out.
+    for (int i = 0; i < 6; ++i) {
+        cache.BeginFrame();
+        cache.Get(i % 2 ? b : c, 100, 100);
+    }
+    const size_t made = cache.Rasterisations();
+    ASSERT_NE(cache.Get(a, 100, 100), nullptr);
+    EXPECT_EQ(cache.Rasterisations(), made) << "still there when its scene draws it";
+
+    // Drawn once, it is an ordinary raster again; so is one let go without being drawn.
+    ASSERT_TRUE(cache.Prefetch(b, 100, 100) || cache.Find(b, 100, 100));
+    cache.ReleaseHeld();
+    ASSERT_TRUE(cache.Prefetch(c, 100, 100) || cache.Find(c, 100, 100));
+    StoreFinished(cache);
+    cache.ReleaseHeld();
+    for (int i = 0; i < 4; ++i) {
+        cache.BeginFrame();
+        cache.Get(b, 100, 100);
+        cache.Get(c, 100, 100);
+    }
+    EXPECT_EQ(cache.Find(a, 100, 100), nullptr) << "evicted by the usual rule";
+}
+
+TEST_F(TextureCacheTest, NearFindsTheClosestHeldSizeWithinAQuarterAndForgetsEvictedOnes) {
+    const auto a = Svg("a", 100, 100, "#FF0000"), b = Svg("b", 100, 100, "#00FF00");
+    TextureCache& cache = render->Textures();
+    for (int side : {60, 90, 130}) ASSERT_NE(cache.Get(a, side, side), nullptr);
+    int w = 0, h = 0;
+    struct Case {
+        int width, height, nearW; // nearW 0: none
+    } cases[] = {{100, 100, 90},  {118, 118, 130}, {90, 90, 90}, {62, 62, 60},
+                 {160, 160, 130}, {180, 180, 0},   {40, 40, 0},  {100, 200, 0}};
+    for (const Case& c : cases) {
+        const Texture* t = cache.Near(a, c.width, c.height, w, h);
+        EXPECT_EQ(t != nullptr, c.nearW != 0) << c.width << "x" << c.height;
+        if (t) EXPECT_EQ(w, c.nearW) << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(cache.Near(b, 100, 100, w, h), nullptr) << "another file";
+
+    cache.SetBudget(1);
+    for (int i = 0; i < 3; ++i) cache.BeginFrame();
+    cache.Get(b, 100, 100); // evicts every raster of a
+    EXPECT_EQ(cache.Near(a, 90, 90, w, h), nullptr);
+}
+
 TEST_F(TextureCacheTest, ARasterKeepsItsColoursWhenConvertedForDrawing) {
     const auto file = Svg("halves", 64, 32, "#FF0000", "#0000FF");
     auto* tex = render->Textures().Get(file, 64, 32);
@@ -129,6 +190,38 @@ TEST_F(BackgroundRasterTest, ANewSizeOfAShownPictureIsMadeInTheBackgroundAndTheL
     EXPECT_EQ(cache.PendingRasters(), 0u);
     EXPECT_GE(cache.Rasterisations(), 3u);
     EXPECT_NEAR(RedAcrossCentre(), 300, 1);
+}
+
+TEST_F(BackgroundRasterTest, APictureNotShownYetIsDrawnFromACloseSizeAtOnceAndGetsItsOwnInTheBackground) {
+    TextureCache& cache = render->Textures();
+    const auto file = Svg("square", 150, 150, "#FF0000");
+    ASSERT_NE(cache.Get(file, 90, 90), nullptr); // made ahead at the size of an earlier visit
+    Object& o = world->CreateObject("square");
+    o.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(file));
+    world->Step(1.0f / 60);
+    EXPECT_EQ(cache.Rasterisations(), 1u) << "the first frame did not wait";
+    EXPECT_EQ(cache.PendingRasters(), 1u);
+    EXPECT_NEAR(RedAcrossCentre(), 100, 1) << "stretched to the size it is drawn at";
+    StepUntilStored();
+    world->Step(1.0f / 60);
+    EXPECT_EQ(cache.Rasterisations(), 2u);
+    EXPECT_NE(cache.Find(file, 100, 100), nullptr) << "its own size, made meanwhile";
+
+    // Far from every size at hand, and in a screenshot, a new picture waits for its own size.
+    const auto far = Svg("far", 150, 150, "#FF0000");
+    ASSERT_NE(cache.Get(far, 60, 60), nullptr);
+    o.GetComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(far));
+    Object& shot = world->CreateObject("shot");
+    const auto other = Svg("shot", 150, 150, "#00FF00");
+    ASSERT_NE(cache.Get(other, 90, 90), nullptr);
+    shot.GetTransform().SetLocalPosition({20, 0, 0}); // off the screen's middle row
+    shot.AddComponent<SpriteRenderer>()->SetSprite(Sprite::FromFile(other));
+    const size_t before = cache.Rasterisations();
+    render->DrawFrame(*world);
+    EXPECT_EQ(cache.Rasterisations(), before + 2);
+    EXPECT_NE(cache.Find(far, 100, 100), nullptr);
+    EXPECT_NE(cache.Find(other, 100, 100), nullptr);
+    EXPECT_EQ(cache.PendingRasters(), 0u);
 }
 
 } // namespace
