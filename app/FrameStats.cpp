@@ -62,7 +62,10 @@ void FrameStats::Record(const eng::World& world, double stepSeconds) {
     ++m_frames;
     m_sum += stepSeconds;
     if (stepSeconds > m_max) m_max = stepSeconds;
-    if (m_frames > 1 && stepSeconds > m_maxAfterFirst) m_maxAfterFirst = stepSeconds;
+    if (m_frames > 1 && stepSeconds > m_maxAfterFirst) {
+        m_maxAfterFirst = stepSeconds;
+        m_maxAfterFirstAt = m_frames - 1;
+    }
     if (m_frames == kWindow) Write(world, m_scene);
 }
 
@@ -84,6 +87,7 @@ void FrameStats::Write(const eng::World& world, const std::string& scene) {
         {"frame_ms_mean", m_sum / m_frames * 1000},
         {"frame_ms_max", m_max * 1000},
         {"frame_ms_max_after_first", m_maxAfterFirst * 1000},
+        {"frame_max_after_first_at", m_maxAfterFirstAt},
         {"heap_bytes", HeapBytes()},
         {"rss_kib", resident.now},
         {"peak_rss_kib", resident.peak},
@@ -94,4 +98,5 @@ void FrameStats::Write(const eng::World& world, const std::string& scene) {
     m_sum = 0;
     m_max = 0;
     m_maxAfterFirst = 0;
+    m_maxAfterFirstAt = 0;
 }

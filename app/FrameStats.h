@@ -12,7 +12,8 @@ class World;
 /// scene becomes the active one (its window starts with the frame that switched to it), one JSON line
 /// with the frame number, the game time, the scene, the frames of the window, the number of objects,
 /// the mean and the slowest frame of the window in milliseconds (the world's step, drawing included), and
-/// the slowest after the first (a window that starts a scene starts with its cold switch),
+/// the slowest after the first (a window that starts a scene starts with its cold switch) and which frame
+/// of the window it was (0 is the first),
 /// the heap bytes in use (without memory a sanitizer holds back), and the resident and peak resident
 /// memory of the process in KiB.
 class FrameStats {
@@ -42,4 +43,5 @@ private:
     double m_sum = 0;
     double m_max = 0;
     double m_maxAfterFirst = 0;
+    int m_maxAfterFirstAt = 0;
 };
