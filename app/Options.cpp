@@ -36,6 +36,8 @@ const char* Options::Usage() {
            "  --dump-objects      the state dump also lists the active objects, their components and fields\n"
            "  --screenshot FILE   write a PNG of the last frame at the end\n"
            "  --frame-stats FILE  every 600 frames, a JSON line: scene, objects, frame cost, heap and memory\n"
+           "  --first-frames FILE remember each scene's first-frame rasters in FILE (a window keeps them in\n"
+           "                      its data folder), so a loading screen makes them before the scene shows\n"
            "  --draw-every-frame  headless: draw every frame as a window does, not only those a screenshot asks for\n"
            "  --size WxH          size of the window or off-screen surface in pixels (default 1280x720)\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
@@ -87,6 +89,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!value(o.screenshot)) return std::nullopt;
         } else if (arg == "--frame-stats") {
             if (!value(o.frameStats)) return std::nullopt;
+        } else if (arg == "--first-frames") {
+            if (!value(o.firstFrames)) return std::nullopt;
         } else if (arg == "--clock") {
             if (!value(o.clock)) return std::nullopt;
         } else if (arg == "--assets") {

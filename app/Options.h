@@ -14,7 +14,8 @@ struct Options {
     std::string lang; // "", "zh" or "en"
     std::string script;
     std::string dumpState;
-    std::string frameStats; // a line of figures every 600 frames (FrameStats)
+    std::string frameStats;  // a line of figures every 600 frames (FrameStats)
+    std::string firstFrames; // --first-frames: where scenes' first-frame rasters are remembered
     std::string screenshot;
     std::string assets;
     std::string clock; // --clock: the moment the run starts, local time (empty: the system clock)

@@ -28,6 +28,7 @@ Presentation::Presentation(eng::World& world, const Options& options) : m_world(
     rc.title = "小帮手 Little Helpers";
     // A window remembers what each scene's first frame rasterised, for the loading screen of its next visit.
     if (!options.headless) rc.rasterManifest = eng::DataFolders::UserData() / "cache" / "first-frames.json";
+    if (!options.firstFrames.empty()) rc.rasterManifest = options.firstFrames;
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();
     if (!m_ok) eng::Log::Error("could not make a window or an off-screen surface to draw on");

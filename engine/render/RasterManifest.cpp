@@ -27,8 +27,9 @@ std::string RasterManifest::Key(const std::string& scene, int w, int h) {
     return scene + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
 
-void RasterManifest::Load(const std::filesystem::path& file) {
+void RasterManifest::Load(const std::filesystem::path& file, const std::filesystem::path& base) {
     m_file = file;
+    m_base = base.empty() ? base : std::filesystem::absolute(base).lexically_normal();
     m_scenes.clear();
     m_adds = 0;
     m_dirty = false;
@@ -56,6 +57,10 @@ void RasterManifest::Load(const std::filesystem::path& file) {
             if (!r.is_array() || r.size() != 3 || !r[0].is_string() || !SizeOk(r[1]) || !SizeOk(r[2])) continue;
             Raster raster{r[0].get<std::string>(), r[1].get<int>(), r[2].get<int>()};
             if (raster.file.empty()) continue;
+            if (const std::filesystem::path p(raster.file); p.is_relative()) {
+                if (m_base.empty()) continue;
+                raster.file = (m_base / p).lexically_normal().string();
+            }
             if (std::find(scene.rasters.begin(), scene.rasters.end(), raster) == scene.rasters.end())
                 scene.rasters.push_back(std::move(raster));
         }
@@ -69,7 +74,14 @@ bool RasterManifest::Save() {
     nlohmann::json scenes = nlohmann::json::object();
     for (const auto& [key, scene] : m_scenes) {
         nlohmann::json list = nlohmann::json::array();
-        for (const Raster& r : scene.rasters) list.push_back({r.file, r.width, r.height});
+        for (const Raster& r : scene.rasters) {
+            std::string name = r.file;
+            if (!m_base.empty()) {
+                const std::filesystem::path rel = std::filesystem::path(r.file).lexically_relative(m_base);
+                if (!rel.empty() && *rel.begin() != "..") name = rel.generic_string();
+            }
+            list.push_back({name, r.width, r.height});
+        }
         scenes[key] = std::move(list);
     }
     // A cache: written whole and renamed into place, but not synced to the disk (a sync can take tens of

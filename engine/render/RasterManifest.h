@@ -34,8 +34,10 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
     /// Reads the file. A missing file reads as empty; a damaged one too, with a log line. Later Saves
-    /// write to this file.
-    void Load(const std::filesystem::path& file);
+    /// write to this file. Files are kept relative to base when they lie inside it (the game's assets
+    /// folder, so the file holds when the game moves, and one made on one machine serves another);
+    /// without a base, relative entries are left out.
+    void Load(const std::filesystem::path& file, const std::filesystem::path& base = {});
     /// Writes the manifest to the file loaded from when something was added since (all or nothing,
     /// not synced: a cache); true when there was nothing to write or the write succeeded. Logged on
     /// failure.
@@ -56,6 +58,7 @@ private:
         long long entered = 0; // order of the last Add, for giving way
     };
     std::filesystem::path m_file;
+    std::filesystem::path m_base;
     std::map<std::string, Scene> m_scenes;
     long long m_adds = 0;
     bool m_dirty = false;

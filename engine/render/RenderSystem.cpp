@@ -212,9 +212,10 @@ void RenderSystem::PrepareWaitingScene(World& world) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(m_renderer, &w, &h);
             for (const auto& size : {std::pair{w, h}, std::pair{h, w}})
-                for (const RasterManifest::Raster& r : m_manifest.Find(name, size.first, size.second))
-                    if (r.width <= m_config.maxRasterSide && r.height <= m_config.maxRasterSide && GamePicture(r.file, names))
-                        m_prefetch.push_back(r);
+                for (const RasterManifest* m : {&m_manifest, &m_shipped})
+                    for (const RasterManifest::Raster& r : m->Find(name, size.first, size.second))
+                        if (r.width <= m_config.maxRasterSide && r.height <= m_config.maxRasterSide && GamePicture(r.file, names))
+                            m_prefetch.push_back(r);
         }
     }
     // A few milliseconds a frame, so the loading screen goes on moving smoothly: first the remembered
@@ -246,11 +247,14 @@ bool RenderSystem::GamePicture(const std::string& file, const std::unordered_set
 
 bool RenderSystem::UsesManifest() {
     if (m_config.rasterManifest.empty()) return false;
-    if (!m_manifestLoaded) {
-        m_manifest.Load(m_config.rasterManifest);
+    if (!m_manifestLoaded && m_world) {
+        const std::filesystem::path assets = m_world->AssetsDir();
+        m_manifest.Load(m_config.rasterManifest, assets);
+        // The game's own, made from its scenes at common sizes: a first visit finds its rasters there.
+        m_shipped.Load(assets / "first-frames.json", assets);
         m_manifestLoaded = true;
     }
-    return true;
+    return m_manifestLoaded;
 }
 
 void RenderSystem::OnRender(World& world) {

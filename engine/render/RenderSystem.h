@@ -148,7 +148,8 @@ private:
     size_t m_prepareNext = 0;
     std::vector<RasterManifest::Raster> m_prefetch; // the waiting scene's first-frame rasters, to be made
     size_t m_prefetchNext = 0;
-    RasterManifest m_manifest;
+    RasterManifest m_manifest; // this player's
+    RasterManifest m_shipped;  // the game's (assets/first-frames.json), never written
     bool m_manifestLoaded = false;
     std::unique_ptr<TextureCache> m_textures;
     RenderContext m_context;

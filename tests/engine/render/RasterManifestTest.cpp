@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/BuildPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -105,6 +107,29 @@ TEST(RasterManifest, StaysBoundedInRastersPerSceneAndInScenes) {
     EXPECT_EQ(m.Find("Scene0", 1280, 720).size(), 1u);
 }
 
+TEST(RasterManifest, TheGamesOwnCoversEverySceneWithPicturesThatExist) {
+    // Made by tools/first-frames.sh; run it again when a scene's pictures change.
+    const fs::path assets = BuiltAssetsDir();
+    ASSERT_TRUE(fs::exists(assets / "first-frames.json"));
+    Log::Clear();
+    RasterManifest shipped;
+    shipped.Load(assets / "first-frames.json", assets);
+    EXPECT_FALSE(Log::Contains("first-frame rasters")) << "read whole";
+    for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+        const std::string scene = entry.path().stem().string();
+        for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+            auto rasters = shipped.Find(scene, w, h);
+            if (rasters.empty()) rasters = shipped.Find(scene, h, w); // a portrait scene
+            EXPECT_FALSE(rasters.empty()) << scene << " at " << w << "x" << h;
+            for (const Raster& r : rasters) {
+                EXPECT_TRUE(fs::is_regular_file(r.file)) << scene << ": " << r.file;
+                EXPECT_EQ(fs::path(r.file).lexically_relative(assets).begin()->string().rfind("..", 0), std::string::npos)
+                    << r.file;
+            }
+        }
+    }
+}
+
 // A hall and a room with a picture; the room is entered through an asynchronous load, as behind the
 // game's loading screen.
 class FirstFrameRastersTest : public ::testing::Test {
@@ -177,6 +202,9 @@ protected:
 TEST_F(FirstFrameRastersTest, ASecondVisitFindsItsFirstFrameRastersMadeWhileTheLoadingScreenShowed) {
     EXPECT_EQ(Run(30), 1u) << "the first visit rasterises the rug in its first frame";
     ASSERT_TRUE(fs::exists(m_dir / "cache" / "first-frames.json")) << "kept when the run ends";
+    std::ifstream in(m_dir / "cache" / "first-frames.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"sprites/room/rug.svg\""), std::string::npos) << "named within the assets folder: " << text;
 
     // The next run: the loading screen has the rug made in the background. Its frames go on until
     // the raster is stored (a frame stores what the background has finished).
@@ -193,7 +221,7 @@ TEST_F(FirstFrameRastersTest, OnlyTheGamesOwnPicturesAreMadeAhead) {
     for (const fs::path& f : {named, outside})
         std::ofstream(f) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
     RasterManifest m;
-    m.Load(m_dir / "cache" / "first-frames.json");
+    m.Load(m_dir / "cache" / "first-frames.json", m_dir);
     m.Add("Room", 1280, 720,
           {{named.string(), 64, 64},
            {outside.string(), 64, 64},
