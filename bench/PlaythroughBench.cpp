@@ -1,10 +1,12 @@
 // Frames as a window draws them (every frame drawn off-screen by the software renderer at 1280 x 720,
 // 60 frames a second) against the budgets: each scene's first ten seconds of its committed playthrough
 // (p50, p99 and the longest frame: simulation and drawing together), the cold switch from another scene
-// to the first drawn frame of each scene, and start-up to the first drawn entrance frame.
+// to the first drawn frame of each scene (and the same switch behind a loading screen, as the game makes
+// it), and start-up to the first drawn entrance frame.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -37,7 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 // A world set up as the game sets up a window: every frame drawn, recorded sound, pointer events.
 struct DrawnWorld {
-    DrawnWorld() {
+    /// firstFrames: where first-frame rasters are remembered (empty: not at all).
+    explicit DrawnWorld(const std::filesystem::path& firstFrames = {}) {
         eng::Log::Clear();
         eng::Journal::Clear();
         eng::Screen::Reset();
@@ -46,6 +49,7 @@ struct DrawnWorld {
         eng::RenderConfig rc;
         rc.headless = true;
         rc.drawEveryFrame = true;
+        rc.rasterManifest = firstFrames;
         render = &world->InstallSys(std::make_unique<eng::RenderSystem>(rc));
         eng::AudioConfig ac;
         ac.backend = eng::AudioBackendKind::Recording;
@@ -154,6 +158,32 @@ void ColdSwitch(benchmark::State& state, const char* from, const char* to) {
         }
         state.ResumeTiming();
     }
+}
+
+// The same switch as the game makes it: behind a loading screen of 100 frames (here the last scene goes on
+// showing), on a first visit (no rasters of this player's remembered: the game's own first-frames file).
+void SwitchBehindLoadingScreen(benchmark::State& state, const char* from, const char* to) {
+    const auto remembered = std::filesystem::temp_directory_path() / "lh-bench-first-frames.json";
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            std::filesystem::remove(remembered);
+            DrawnWorld g(remembered);
+            if (!g.world->LoadSceneNow(from)) return state.SkipWithError("scene did not load");
+            for (int i = 0; i < 60; ++i) g.world->Step(kFrame);
+            auto load = g.world->LoadSceneAsync(to);
+            if (!load) return state.SkipWithError("scene did not load");
+            load->allowSceneActivation = false;
+            for (int i = 0; i < 100; ++i) g.world->Step(kFrame);
+            const int64_t drawn = g.render->FramesDrawn();
+            state.ResumeTiming();
+            load->allowSceneActivation = true;
+            while (g.render->FramesDrawn() == drawn || g.world->ActiveSceneName() != to) g.world->Step(kFrame);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(remembered);
 }
 
 // From nothing to the first drawn entrance frame, as the game starts.
@@ -284,6 +314,10 @@ const bool kSwitchRows = [] {
         const char* to = sw[1].second;
         benchmark::RegisterBenchmark((std::string("ColdSwitch/") + sw[0].first).c_str(),
                                      [from, to](benchmark::State& s) { ColdSwitch(s, from, to); })
+            ->Iterations(10)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("SwitchBehindLoadingScreen/") + sw[0].first).c_str(),
+                                     [from, to](benchmark::State& s) { SwitchBehindLoadingScreen(s, from, to); })
             ->Iterations(10)
             ->Unit(benchmark::kMillisecond);
     }
