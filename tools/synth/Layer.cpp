@@ -15,6 +15,7 @@ namespace synth {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kMaxEvents = 10000; // n= of a sparkle, bubbles or crackle, at most
 
 [[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
 
@@ -269,8 +270,12 @@ Layer Layer::Parse(std::string_view text, bool instrument) {
             else Fail("color is white, pink or brown");
         } else if (key == "seq") layer.notes = NotesOf(value);
         else if (key == "legato") layer.legato = Number(key, value);
-        else if (key == "n") layer.count = static_cast<int>(Number(key, value));
-        else if (key == "ping") layer.ping = Number(key, value);
+        else if (key == "n") {
+            // Events of a sparkle, bubbles or crackle: checked before it becomes an int (and a buffer size).
+            const double n = Number(key, value);
+            if (n < 1 || n > kMaxEvents || n != std::floor(n)) Fail("n= takes a whole number from 1 to 10000");
+            layer.count = static_cast<int>(n);
+        } else if (key == "ping") layer.ping = Number(key, value);
         else if (key == "rise") layer.rise = Number(key, value);
         else Fail("unknown key '" + std::string(key) + "'");
     }
