@@ -336,8 +336,10 @@ void RenderSystem::DrawFrame(World& world) {
     for (const Overlay& o : m_overlays) o.draw(m_context);
     m_context.FinishClear();
     SDL_RenderFlush(m_renderer);
-    // What a loading screen made ahead for this scene and the first frame did not draw may go now.
-    if (m_sceneLoadedInFrame == world.Time().frameCount - 1) m_textures->ReleaseHeld();
+    // What a loading screen made ahead for this scene and the first frame did not draw may go now (not
+    // at the loading screen's own first frame, which starts making them for the scene after it).
+    std::string waitingName;
+    if (m_sceneLoadedInFrame == world.Time().frameCount - 1 && !world.WaitingScene(waitingName)) m_textures->ReleaseHeld();
     ++m_framesDrawn;
 }
 
