@@ -251,16 +251,7 @@ bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
     // The rectangle in whole pixels as the software renderer takes it, then clipped.
     int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
     int x1 = x0 + std::max(static_cast<int>(w), 1), y1 = y0 + std::max(static_cast<int>(h), 1);
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, m_target->w);
-    y1 = std::min(y1, m_target->h);
-    if (m_clipped) {
-        x0 = std::max(x0, m_clip[0]);
-        y0 = std::max(y0, m_clip[1]);
-        x1 = std::min(x1, m_clip[0] + m_clip[2]);
-        y1 = std::min(y1, m_clip[1] + m_clip[3]);
-    }
+    ClipToTarget(x0, y0, x1, y1);
     SDL_RenderFlush(m_renderer); // what was drawn before lies under the fill
     if (x0 >= x1 || y0 >= y1) return true;
     // SDL's blend of a fill: the colour premultiplied, the destination scaled by 255 - alpha, each
@@ -304,12 +295,7 @@ bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect ds
     cut(src.x, dst.x, src.w, 0, texture.Width(), true);
     cut(src.y, dst.y, src.h, 0, texture.Height(), true);
     int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
-    if (m_clipped) {
-        x0 = std::max(x0, m_clip[0]);
-        y0 = std::max(y0, m_clip[1]);
-        x1 = std::min(x1, m_clip[0] + m_clip[2]);
-        y1 = std::min(y1, m_clip[1] + m_clip[3]);
-    }
+    ClipToTarget(x0, y0, x1, y1);
     cut(src.x, dst.x, src.w, x0, x1, false);
     cut(src.y, dst.y, src.h, y0, y1, false);
     if (src.w <= 0 || src.h <= 0) return true;
@@ -322,6 +308,19 @@ bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect ds
         else pixels::BlendRow(from, to, src.w);
     }
     return true;
+}
+
+void RenderContext::ClipToTarget(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_target->w);
+    y1 = std::min(y1, m_target->h);
+    if (m_clipped) {
+        x0 = std::max(x0, m_clip[0]);
+        y0 = std::max(y0, m_clip[1]);
+        x1 = std::min(x1, m_clip[0] + m_clip[2]);
+        y1 = std::min(y1, m_clip[1] + m_clip[3]);
+    }
 }
 
 bool RenderContext::FillParallelogram(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
@@ -340,12 +339,7 @@ bool RenderContext::FillParallelogram(const Texture& texture, float srcX, float 
     // s and t of a point, and how they change a pixel to the right.
     const float dsdx = e2.y / det, dtdx = -e1.y / det, dsdy = -e2.x / det, dtdy = e1.x / det;
     int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
-    if (m_clipped) {
-        x0 = std::max(x0, m_clip[0]);
-        y0 = std::max(y0, m_clip[1]);
-        x1 = std::min(x1, m_clip[0] + m_clip[2]);
-        y1 = std::min(y1, m_clip[1] + m_clip[3]);
-    }
+    ClipToTarget(x0, y0, x1, y1);
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, c[i].x);

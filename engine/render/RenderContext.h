@@ -138,6 +138,8 @@ private:
     SDL_Surface* m_target = nullptr;
     bool m_clearPending = false;
     Color m_clearColour;
+    /// Narrows a pixel span [x0, x1) x [y0, y1) to the software target and the clip rectangle.
+    void ClipToTarget(int& x0, int& y0, int& x1, int& y1) const;
     bool m_clipped = false;
     int m_clip[4] = {0, 0, 0, 0}; // x, y, w, h of the clip in output pixels while m_clipped
     TextureCache* m_textures = nullptr;
