@@ -1,6 +1,7 @@
 #include "engine/render/RenderContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -28,6 +29,19 @@ int LadderSize(int px) {
     const double steps = std::round(std::log2(static_cast<double>(px)) * kLadderStepsPerOctave);
     return static_cast<int>(std::lround(std::exp2(steps / kLadderStepsPerOctave)));
 }
+
+// The smallest rectangle around four corners (pixels): min x, min y, max x, max y.
+std::array<float, 4> Bounds(const Vec2 c[4]) {
+    std::array<float, 4> b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (int i = 1; i < 4; ++i) {
+        b[0] = std::min(b[0], c[i].x);
+        b[1] = std::min(b[1], c[i].y);
+        b[2] = std::max(b[2], c[i].x);
+        b[3] = std::max(b[3], c[i].y);
+    }
+    return b;
+}
+
 } // namespace
 
 void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition,
@@ -93,13 +107,7 @@ void RenderContext::ClipStretch(SDL_Rect& src, SDL_FRect& dst) const {
 bool RenderContext::Collecting() const { return m_textures && m_textures->Collecting(); }
 
 bool RenderContext::OffScreen(const Vec2 c[4]) const {
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, c[i].x);
-        maxX = std::max(maxX, c[i].x);
-        minY = std::min(minY, c[i].y);
-        maxY = std::max(maxY, c[i].y);
-    }
+    const auto [minX, minY, maxX, maxY] = Bounds(c);
     return maxX < 0 || maxY < 0 || minX > static_cast<float>(m_width) || minY > static_cast<float>(m_height);
 }
 
@@ -340,13 +348,7 @@ bool RenderContext::FillParallelogram(const Texture& texture, float srcX, float 
     const float dsdx = e2.y / det, dtdx = -e1.y / det, dsdy = -e2.x / det, dtdy = e1.x / det;
     int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
     ClipToTarget(x0, y0, x1, y1);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, c[i].x);
-        maxX = std::max(maxX, c[i].x);
-        minY = std::min(minY, c[i].y);
-        maxY = std::max(maxY, c[i].y);
-    }
+    const auto [minX, minY, maxX, maxY] = Bounds(c);
     x0 = std::max(x0, static_cast<int>(std::floor(minX)));
     x1 = std::min(x1, static_cast<int>(std::ceil(maxX)));
     y0 = std::max(y0, static_cast<int>(std::floor(minY)));
