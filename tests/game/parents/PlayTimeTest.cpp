@@ -23,6 +23,13 @@ struct Fixture {
     PlayTime Count() {
         return PlayTime(store, [this] { return now; });
     }
+    // Sets a 10-minute limit and plays up to it.
+    void PlayToATenMinuteLimit(PlayTime& count) {
+        ASSERT_TRUE(count.SetLimitMinutes(10));
+        Play(count, 10 * 60);
+        count.Save();
+        ASSERT_TRUE(count.LimitReached());
+    }
     // Plays `seconds` in frames of 1/60 s, moving the clock with them.
     void Play(PlayTime& count, float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 60) {
@@ -91,10 +98,7 @@ TEST(PlayTime, RefusesLimitsThatAreNotOffered) {
 TEST(PlayTime, AClockSetBackNeitherOpensAFreshDayNorAddsPlay) {
     Fixture f;
     PlayTime count = f.Count();
-    ASSERT_TRUE(count.SetLimitMinutes(10));
-    f.Play(count, 10 * 60);
-    count.Save();
-    ASSERT_TRUE(count.LimitReached());
+    f.PlayToATenMinuteLimit(count);
 
     struct Case {
         const char* label;
@@ -120,10 +124,7 @@ TEST(PlayTime, AClockSetBackNeitherOpensAFreshDayNorAddsPlay) {
 TEST(PlayTime, AClockSetForwardBorrowsALaterDayRatherThanAddingOne) {
     Fixture f;
     PlayTime count = f.Count();
-    ASSERT_TRUE(count.SetLimitMinutes(10));
-    f.Play(count, 10 * 60);
-    count.Save();
-    ASSERT_TRUE(count.LimitReached());
+    f.PlayToATenMinuteLimit(count);
 
     f.now = At("2026-12-26 09:30"); // set forward: tomorrow's allowance, taken today
     EXPECT_FALSE(count.LimitReached());
