@@ -38,6 +38,8 @@ const char* Options::Usage() {
            "  --frame-stats FILE  every 600 frames, a JSON line: scene, objects, frame cost, heap and memory\n"
            "  --first-frames FILE remember each scene's first-frame rasters in FILE (a window keeps them in\n"
            "                      its data folder), so a loading screen makes them before the scene shows\n"
+           "  --kept-rasters DIR  keep the first frame's rasters in DIR, read back by the next start instead\n"
+           "                      of rasterised (a window keeps them in its data folder)\n"
            "  --draw-every-frame  headless: draw every frame as a window does, not only those a screenshot asks for\n"
            "  --size WxH          size of the window or off-screen surface in pixels (default 1280x720)\n"
            "  --assets DIR        read assets from DIR instead of the built-in folder\n"
@@ -91,6 +93,8 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!value(o.frameStats)) return std::nullopt;
         } else if (arg == "--first-frames") {
             if (!value(o.firstFrames)) return std::nullopt;
+        } else if (arg == "--kept-rasters") {
+            if (!value(o.keptRasters)) return std::nullopt;
         } else if (arg == "--clock") {
             if (!value(o.clock)) return std::nullopt;
         } else if (arg == "--assets") {

@@ -16,6 +16,7 @@ struct Options {
     std::string dumpState;
     std::string frameStats;  // a line of figures every 600 frames (FrameStats)
     std::string firstFrames; // --first-frames: where scenes' first-frame rasters are remembered
+    std::string keptRasters; // --kept-rasters: where the first frame's rasters are kept for the next start
     std::string screenshot;
     std::string assets;
     std::string clock; // --clock: the moment the run starts, local time (empty: the system clock)

@@ -29,6 +29,12 @@ Presentation::Presentation(eng::World& world, const Options& options) : m_world(
     // A window remembers what each scene's first frame rasterised, for the loading screen of its next visit.
     if (!options.headless) rc.rasterManifest = eng::DataFolders::UserData() / "cache" / "first-frames.json";
     if (!options.firstFrames.empty()) rc.rasterManifest = options.firstFrames;
+#ifndef __EMSCRIPTEN__
+    // And keeps its first frame's rasters, so the next start shows the first screen without making them
+    // (not in a browser, whose saved files live in memory).
+    if (!options.headless) rc.rasterStore = eng::DataFolders::UserData() / "cache" / "rasters";
+#endif
+    if (!options.keptRasters.empty()) rc.rasterStore = options.keptRasters;
     auto& render = world.InstallSys(std::make_unique<eng::RenderSystem>(rc));
     m_ok = render.Ok();
     if (!m_ok) eng::Log::Error("could not make a window or an off-screen surface to draw on");

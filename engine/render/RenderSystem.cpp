@@ -328,7 +328,9 @@ void RenderSystem::DrawFrame(World& world) {
             for (auto& [file, rw, rh] : m_textures->CollectedRasters()) made.push_back({std::move(file), rw, rh});
             m_manifest.Add(world.ActiveSceneName(), w, h, made);
         }
-        m_textures->RasteriseCollected(kRasterThreads);
+        if (m_framesDrawn == 0 && !m_config.rasterStore.empty() && !m_rasterStore)
+            m_rasterStore = std::make_unique<RasterStore>(m_config.rasterStore);
+        m_textures->RasteriseCollected(kRasterThreads, m_framesDrawn == 0 ? m_rasterStore.get() : nullptr);
     }
     begin();
     m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/render/RasterManifest.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/RenderContext.h"
 
 struct SDL_Window;
@@ -43,6 +44,10 @@ struct RenderConfig {
     /// screen has them made before the scene shows; empty (the default): not remembered. The runner
     /// sets it for windows.
     std::filesystem::path rasterManifest;
+    /// Where the rasters of the run's first frame are kept for the next start (RasterStore), so the
+    /// game's first screen is read back instead of rasterised; empty (the default): not kept. The
+    /// runner sets it for windows.
+    std::filesystem::path rasterStore;
 };
 
 /// Draws the world in frame phase 9: clears to the main camera's background colour, draws every live
@@ -151,6 +156,7 @@ private:
     RasterManifest m_manifest; // this player's
     RasterManifest m_shipped;  // the game's (assets/first-frames.json), never written
     bool m_manifestLoaded = false;
+    std::unique_ptr<RasterStore> m_rasterStore; // the run's first frame, kept for the next start
     std::unique_ptr<TextureCache> m_textures;
     RenderContext m_context;
     std::vector<DrawItem> m_items;

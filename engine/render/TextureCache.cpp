@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/PlatformThreads.h"
+#include "engine/render/RasterStore.h"
 #include "engine/render/SvgPicture.h"
 
 namespace eng {
@@ -161,6 +162,7 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
         std::string text;
         if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         // Parsed once: every size of the picture is rasterised from the same parse.
+        src.textHash = RasterStore::Hash(text.data(), text.size());
         if (!text.empty()) src.svg = SvgPicture::Parse(std::move(text));
         src.failed = src.svg == nullptr;
     } else {
@@ -173,13 +175,13 @@ TextureCache::Source& TextureCache::LoadSource(const std::filesystem::path& file
     return src;
 }
 
-const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface) {
+const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface, std::optional<bool> opaque) {
     if (surface) Evict(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
     Entry& e = m_entries[key];
     e.lastUsed = m_frame;
     if (!surface) return nullptr;
     const bool fresh = !e.texture;
-    e.texture = FromSurface(surface);
+    e.texture = FromSurface(surface, opaque);
     SDL_FreeSurface(surface);
     if (e.texture) {
         m_bytes += e.texture->Bytes();
@@ -190,7 +192,7 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface)
     return e.texture.get();
 }
 
-std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
+std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface, std::optional<bool> opaque) {
     if (!surface || !m_renderer) return nullptr;
     SDL_Texture* t = nullptr;
     bool streaming = false;
@@ -215,7 +217,7 @@ std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear); // smooth edges when rotated or stretched
-    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, FullyOpaque(surface), streaming);
+    return std::make_unique<Texture>(t, surface->w, surface->h, m_alive, opaque ? *opaque : FullyOpaque(surface), streaming);
 }
 
 const Texture* TextureCache::Get(const std::filesystem::path& file, int width, int height) {
@@ -231,7 +233,11 @@ const Texture* TextureCache::Get(const std::filesystem::path& file, int width, i
     if (src.failed) return Store(key, nullptr);
     if (m_collecting && src.svg) {
         if (std::none_of(m_collected.begin(), m_collected.end(), [&](const Job& j) { return j.key == key; }))
-            m_collected.push_back(Job{key, file.string(), src.svg, width, height, nullptr});
+        {
+            Job job{key, file.string(), src.svg, width, height, nullptr};
+            job.source = src.textHash;
+            m_collected.push_back(std::move(job));
+        }
         return nullptr;
     }
     SDL_Surface* made = nullptr;
@@ -325,7 +331,7 @@ void TextureCache::ReleaseHeld() {
     m_prefetchBytes = 0;
 }
 
-void TextureCache::RasteriseCollected(int threads) {
+void TextureCache::RasteriseCollected(int threads, RasterStore* store) {
     m_collecting = false;
     std::vector<Job> jobs;
     jobs.swap(m_collected);
@@ -333,12 +339,34 @@ void TextureCache::RasteriseCollected(int threads) {
     // Largest first, so the threads finish together. The helpers make rasters; this thread makes them
     // too and stores each finished one at once, so only a few are held besides their textures.
     std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
+    if (store) {
+        // The largest rasters up to the store's limit are kept there: read from it when they are
+        // there, else made and written to it as they are stored.
+        std::vector<std::tuple<uint64_t, int, int>> kept;
+        size_t bytes = 0;
+        for (Job& j : jobs) {
+            const size_t b = static_cast<size_t>(j.width) * static_cast<size_t>(j.height) * 4;
+            if (bytes + b > RasterStore::kMaxBytes) continue;
+            bytes += b;
+            j.kept = true;
+            kept.emplace_back(j.source, j.width, j.height);
+        }
+        store->KeepOnly(kept);
+    }
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
     std::vector<size_t> ready;
     auto make = [&](size_t i) {
-        jobs[i].made = RasteriseSvg(*jobs[i].svg, jobs[i].width, jobs[i].height);
+        Job& j = jobs[i];
+        if (j.kept) {
+            const RasterStore::Kept k = store->Load(j.source, j.width, j.height);
+            j.made = k.surface;
+            j.damaged = k.damaged;
+            j.opaque = k.opaque;
+        }
+        j.fromStore = j.made != nullptr;
+        if (!j.made) j.made = RasteriseSvg(*j.svg, j.width, j.height);
         std::lock_guard<std::mutex> lock(mutex);
         ready.push_back(i);
         finished.notify_one();
@@ -367,9 +395,16 @@ void TextureCache::RasteriseCollected(int threads) {
                 if (j.made) SDL_FreeSurface(j.made);
                 continue;
             }
+            if (j.damaged) Log::Warning("the kept raster of " + j.file + " was damaged; made again");
             if (!j.made) Log::Error("cannot rasterise " + j.file);
-            ++m_rasterisations;
-            Store(j.key, j.made);
+            if (!j.fromStore) ++m_rasterisations;
+            std::optional<bool> opaque;
+            if (j.fromStore) opaque = j.opaque;
+            else if (j.made && j.kept) {
+                opaque = FullyOpaque(j.made);
+                store->Save(j.source, j.width, j.height, *j.made, *opaque);
+            }
+            Store(j.key, j.made, opaque);
         }
     }
     for (std::thread& t : helpers) t.join();

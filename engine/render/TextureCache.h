@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -20,6 +21,7 @@ struct SDL_Surface;
 
 namespace eng {
 
+class RasterStore;
 class SvgPicture;
 
 /// Textures of image files at the pixel sizes they are drawn at, for one renderer. SVG files are
@@ -61,8 +63,10 @@ public:
     bool Collecting() const { return m_collecting; }
     /// The SVG rasters noted since BeginCollect: file (as given) and size in pixels.
     std::vector<std::tuple<std::string, int, int>> CollectedRasters() const;
-    /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting.
-    void RasteriseCollected(int threads);
+    /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting. With
+    /// a store, the rasters it keeps are read from it instead, those it lacks are written to it, and it
+    /// is left holding just these (the largest, up to its limit).
+    void RasteriseCollected(int threads, RasterStore* store = nullptr);
     /// Has the background thread make this SVG raster (read and parsed now, if not yet) unless it is
     /// there or on its way: a later Get of the size finds it ready. Unlike GetSoon's, such a job is
     /// never replaced by another size of the same file, and the raster is held (never evicted) until it
@@ -80,7 +84,8 @@ public:
     /// under key. make is called once; the surface it returns is freed by the cache.
     const Texture* GetGenerated(const std::string& key, const std::function<SDL_Surface*()>& make);
     /// Makes an uncached texture from a surface (text). The caller owns the result.
-    std::unique_ptr<Texture> FromSurface(SDL_Surface* surface);
+    /// opaque: whether every pixel is opaque, when known (else the surface is looked over).
+    std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
 
     /// A copy of part of a texture turned by angle degrees (clockwise on screen) and drawn w x h,
     /// optionally mirrored, for software renderers where turning a picture costs far more than
@@ -144,6 +149,7 @@ private:
                                         bool mirrored);
     struct Source {
         std::shared_ptr<const SvgPicture> svg; // SVG files, parsed
+        uint64_t textHash = 0;                 // of the SVG's text (RasterStore)
         SDL_Surface* image = nullptr;          // PNG files, ARGB8888
         bool failed = false;
     };
@@ -154,11 +160,16 @@ private:
         int width = 0, height = 0;
         SDL_Surface* made = nullptr;
         bool prefetch = false; // asked for ahead of time: kept beside other sizes of its file
+        uint64_t source = 0;   // the text's hash
+        bool kept = false;     // the store keeps this raster (read from it, or written to it when made)
+        bool fromStore = false;
+        bool damaged = false;  // the store's file of it was unusable
+        bool opaque = false;   // read from the store: every pixel is opaque
     };
     void Work();
     void StoreFinished();
     Source& LoadSource(const std::filesystem::path& file);
-    const Texture* Store(const std::string& key, SDL_Surface* surface);
+    const Texture* Store(const std::string& key, SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
     /// Drops least recently used entries until incoming more bytes fit the budget.
     void Evict(size_t incoming);
 
