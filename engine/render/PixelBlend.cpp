@@ -1,5 +1,9 @@
 #include "engine/render/PixelBlend.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
 #if defined(__x86_64__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LH_BLEND_SSE2 1
@@ -83,6 +87,76 @@ void FillRow(uint32_t premultiplied, uint32_t* dst, int n) {
         for (int shift = 0; shift < 32; shift += 8)
             out |= (Div255(inv * ((d >> shift) & 255)) + ((premultiplied >> shift) & 255)) << shift;
         dst[i] = out;
+    }
+}
+
+void Turn(const uint32_t* src, int pitch, int srcW, int srcH, int w, int h, double angle, bool mirrored, uint32_t* out,
+          int outW, int outH) {
+    if (srcW <= 0 || srcH <= 0 || w <= 0 || h <= 0 || outW <= 0 || outH <= 0) return;
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // A point of out, relative to its centre, turned back (counter-clockwise on screen) lands on the
+    // picture's w x h box; that is scaled to the source's pixels (texel centres at half pixels).
+    const double kx = static_cast<double>(srcW) / w, ky = static_cast<double>(srcH) / h;
+    const double mx = mirrored ? -1.0 : 1.0;
+    constexpr double kOne = 65536.0;
+    // Source position (16.16) of out's pixel centre (x, y): u = u0 + x du/dx + y du/dy, the same for v.
+    const double dudx = mx * c * kx, dudy = mx * s * kx, dvdx = -s * ky, dvdy = c * ky;
+    const double cx = outW * 0.5, cy = outH * 0.5;
+    const double u00 = mx * (c * (0.5 - cx) + s * (0.5 - cy)) * kx + srcW * 0.5 - 0.5;
+    const double v00 = (-s * (0.5 - cx) + c * (0.5 - cy)) * ky + srcH * 0.5 - 0.5;
+    const int64_t du = std::llround(dudx * kOne), dv = std::llround(dvdx * kOne);
+    const auto* base = reinterpret_cast<const uint8_t*>(src);
+    // Texels beyond the picture's edge repeat the edge; a pixel is drawn when its centre falls on the
+    // picture, as SDL decides it (so the outline lands where SDL's does, crisp).
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
+        x = std::clamp<int64_t>(x, 0, srcW - 1);
+        y = std::clamp<int64_t>(y, 0, srcH - 1);
+        return reinterpret_cast<const uint32_t*>(base + y * pitch)[x];
+    };
+    const int64_t uMax = static_cast<int64_t>(srcW) << 16, vMax = static_cast<int64_t>(srcH) << 16;
+    for (int y = 0; y < outH; ++y) {
+        int64_t u = std::llround((u00 + dudy * y) * kOne), v = std::llround((v00 + dvdy * y) * kOne);
+        uint32_t* row = out + static_cast<ptrdiff_t>(y) * outW;
+        for (int x = 0; x < outW; ++x, u += du, v += dv) {
+            const int64_t cu = u + 32768, cv = v + 32768; // the centre, in source pixels
+            if (cu < 0 || cv < 0 || cu >= uMax || cv >= vMax) {
+                row[x] = 0;
+                continue;
+            }
+            const int64_t tx = u >> 16, ty = v >> 16; // floor, also below zero
+            const uint32_t fx = static_cast<uint32_t>(u >> 8) & 255, fy = static_cast<uint32_t>(v >> 8) & 255;
+            const uint32_t t[4] = {texel(tx, ty), texel(tx + 1, ty), texel(tx, ty + 1), texel(tx + 1, ty + 1)};
+            const uint32_t wt[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy}; // sum 65536
+            if ((t[0] & t[1] & t[2] & t[3]) >> 24 == 255) {
+                // Inside the picture: a plain weighted mean.
+                uint32_t r = 0, g = 0, b = 0;
+                for (int k = 0; k < 4; ++k) {
+                    r += ((t[k] >> 16) & 255) * wt[k];
+                    g += ((t[k] >> 8) & 255) * wt[k];
+                    b += (t[k] & 255) * wt[k];
+                }
+                row[x] = 0xFF000000u | ((r + 32768) >> 16 << 16) | ((g + 32768) >> 16 << 8) | ((b + 32768) >> 16);
+                continue;
+            }
+            // At an edge: colours weighted by alpha too.
+            uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint64_t aw = static_cast<uint64_t>(t[k] >> 24) * wt[k];
+                a += aw;
+                r += ((t[k] >> 16) & 255) * aw;
+                g += ((t[k] >> 8) & 255) * aw;
+                b += (t[k] & 255) * aw;
+            }
+            if (a < 32768) { // under half a level of alpha
+                row[x] = 0;
+                continue;
+            }
+            const uint32_t oa = std::min<uint32_t>(255, static_cast<uint32_t>((a + 32768) >> 16));
+            row[x] = (oa << 24) | (static_cast<uint32_t>(std::min<uint64_t>(255, (r + a / 2) / a)) << 16) |
+                     (static_cast<uint32_t>(std::min<uint64_t>(255, (g + a / 2) / a)) << 8) |
+                     static_cast<uint32_t>(std::min<uint64_t>(255, (b + a / 2) / a));
+        }
     }
 }
 

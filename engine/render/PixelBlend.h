@@ -30,4 +30,12 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
 /// 255 - alpha, products divided by 255 rounding down.
 void FillRow(uint32_t premultiplied, uint32_t* dst, int n);
 
+/// Draws a part of a picture (srcW x srcH pixels from src, ARGB8888 straight alpha, pitch bytes a row)
+/// scaled to w x h, optionally mirrored left to right, and turned by angle degrees clockwise about the
+/// centre of out (outW x outH pixels, cleared to transparent first), as SDL_RenderCopyEx draws it into
+/// a cleared target: bilinear, with alpha-weighted colours so edges keep no dark fringe. Meant for
+/// small pictures (turned copies of limbs and props): 16.16 fixed point, a few ns a pixel.
+void Turn(const uint32_t* src, int pitch, int srcW, int srcH, int w, int h, double angle, bool mirrored, uint32_t* out,
+          int outW, int outH);
+
 } // namespace eng::pixels

@@ -200,7 +200,10 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 SDL_SetTextureAlphaMod(t, Channel(tint.a));
                 const SDL_Rect at{dst.x - (turned->Width() - iw) / 2, dst.y - (turned->Height() - ih) / 2, turned->Width(),
                                   turned->Height()};
-                SDL_RenderCopy(m_renderer, t, nullptr, &at);
+                const bool plain =
+                    Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
+                if (!plain || !BlitDirect(*turned, SDL_Rect{0, 0, turned->Width(), turned->Height()}, at, false))
+                    SDL_RenderCopy(m_renderer, t, nullptr, &at);
                 return;
             }
         }

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/PlatformThreads.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/RasterStore.h"
 #include "engine/render/SvgPicture.h"
 
@@ -507,7 +508,8 @@ const Texture* TextureCache::RotatedKept(const Texture& source, int srcX, int sr
     Entry& e = m_rotated[key];
     e.lastUsed = m_frame;
     if (!e.texture) {
-        e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+        if (m_software && source.Streaming()) e.texture = MakeTurnedFast(source, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
+        if (!e.texture) e.texture = MakeTurned(src, srcX, srcY, srcW, srcH, w, h, angle, mirrored);
         e.kept = true;
         if (e.texture) m_keptTurnedBytes += e.texture->Bytes();
     }
@@ -518,13 +520,8 @@ std::unique_ptr<Texture> TextureCache::MakeTurned(SDL_Texture* src, int srcX, in
                                                   double angle, bool mirrored) {
     // The turned picture's bounding box, drawn once into a texture of its own. Copying without
     // blending keeps the picture's own alpha; the copy is blended when it is drawn.
-    const double rad = angle * kDeg2Rad;
-    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
-    // The padding round the picture is a whole number of pixels on each side.
-    int bw = std::max(w, static_cast<int>(std::ceil(w * c + h * s))) + 2;
-    int bh = std::max(h, static_cast<int>(std::ceil(w * s + h * c))) + 2;
-    bw += (bw - w) % 2;
-    bh += (bh - h) % 2;
+    int bw = 0, bh = 0;
+    TurnedSize(w, h, angle, bw, bh);
     SDL_Texture* target = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
     if (!target) return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
@@ -545,6 +542,37 @@ std::unique_ptr<Texture> TextureCache::MakeTurned(SDL_Texture* src, int srcX, in
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     return std::make_unique<Texture>(target, bw, bh, m_alive);
+}
+
+void TextureCache::TurnedSize(int w, int h, double angle, int& bw, int& bh) {
+    const double rad = angle * kDeg2Rad;
+    const double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    // The padding round the picture is a whole number of pixels on each side.
+    bw = std::max(w, static_cast<int>(std::ceil(w * c + h * s))) + 2;
+    bh = std::max(h, static_cast<int>(std::ceil(w * s + h * c))) + 2;
+    bw += (bw - w) % 2;
+    bh += (bh - h) % 2;
+}
+
+std::unique_ptr<Texture> TextureCache::MakeTurnedFast(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                                      double angle, bool mirrored) {
+    int pitch = 0;
+    const uint32_t* pixels = source.Pixels(pitch);
+    if (!pixels || srcX < 0 || srcY < 0 || srcW < 1 || srcH < 1 || srcX + srcW > source.Width() || srcY + srcH > source.Height())
+        return nullptr;
+    int bw = 0, bh = 0;
+    TurnedSize(w, h, angle, bw, bh);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (out->pitch != bw * 4) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(srcY) * pitch) + srcX;
+    pixels::Turn(from, pitch, srcW, srcH, w, h, angle, mirrored, static_cast<uint32_t*>(out->pixels), bw, bh);
+    std::unique_ptr<Texture> t = FromSurface(out, false);
+    SDL_FreeSurface(out);
+    return t;
 }
 
 void TextureCache::BeginFrame() {

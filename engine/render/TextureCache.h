@@ -147,6 +147,12 @@ private:
     size_t m_prefetchBytes = 0; // asked for by Prefetch since the last ReleaseHeld
     std::unique_ptr<Texture> MakeTurned(SDL_Texture* src, int srcX, int srcY, int srcW, int srcH, int w, int h, double angle,
                                         bool mirrored);
+    /// MakeTurned's picture made on the CPU (pixels::Turn) from a streaming texture, several times
+    /// faster than SDL's turn into a target; nullptr when the source's pixels cannot be read.
+    std::unique_ptr<Texture> MakeTurnedFast(const Texture& source, int srcX, int srcY, int srcW, int srcH, int w, int h,
+                                            double angle, bool mirrored);
+    /// The size of a turned copy: the turned picture's bounding box with a whole pixel of padding on each side.
+    static void TurnedSize(int w, int h, double angle, int& bw, int& bh);
     struct Source {
         std::shared_ptr<const SvgPicture> svg; // SVG files, parsed
         uint64_t textHash = 0;                 // of the SVG's text (RasterStore)

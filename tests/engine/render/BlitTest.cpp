@@ -1,4 +1,6 @@
 // Plain blits drawn straight into an off-screen surface against SDL's own blitter.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +163,94 @@ TEST(Blit, AShearedPictureFilledDirectlyCoversWhatSdlsTrianglesCover) {
     ASSERT_GT(covered[0], 2000) << "SDL drew the picture";
     EXPECT_NEAR(covered[1], covered[0], covered[0] / 20);
     EXPECT_LT(differ, covered[0] / 10) << "only edge pixels differ";
+}
+
+} // namespace
+} // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// A picture with a colour gradient across it and a marker in one corner, so a turn, a mirror or a
+// shift the wrong way shows.
+SDL_Surface* Gradient(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = 0xFF000000u | (static_cast<uint32_t>(x * 255 / (w - 1)) << 16) | (static_cast<uint32_t>(y * 255 / (h - 1)) << 8) | 0x40u;
+            if (x < w / 4 && y < h / 4) p = 0xFFFFFFFFu;
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = p;
+        }
+    return s;
+}
+
+// Turned copies made on the CPU against SDL's own turn into a cleared target of the same size.
+TEST(Turn, LandsWhereSdlsTurnDoesWithTheSameColours) {
+    struct Case {
+        double angle;
+        bool mirrored;
+        int w, h; // drawn size; the picture is 40 x 24
+    };
+    const Case cases[] = {{3, false, 40, 24},   {30, false, 40, 24}, {90, false, 40, 24}, {135.5, true, 40, 24},
+                          {200, false, 60, 36}, {333, true, 30, 18}, {-47, false, 40, 24}};
+    SDL_Surface* picture = Gradient(40, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.angle << " degrees, mirrored " << c.mirrored << ", " << c.w << "x" << c.h);
+        int bw = 0, bh = 0;
+        const double rad = c.angle * 3.14159265358979323846 / 180;
+        bw = static_cast<int>(std::ceil(c.w * std::fabs(std::cos(rad)) + c.h * std::fabs(std::sin(rad)))) + 4;
+        bh = static_cast<int>(std::ceil(c.w * std::fabs(std::sin(rad)) + c.h * std::fabs(std::cos(rad)))) + 4;
+        bw += (bw - c.w) % 2;
+        bh += (bh - c.h) % 2;
+
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(r, picture);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        const SDL_Rect to{(bw - c.w) / 2, (bh - c.h) / 2, c.w, c.h};
+        SDL_RenderCopyEx(r, t, nullptr, &to, c.angle, nullptr, c.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(r);
+
+        std::vector<uint32_t> mine(static_cast<size_t>(bw) * bh);
+        pixels::Turn(static_cast<const uint32_t*>(picture->pixels), picture->pitch, 40, 24, c.w, c.h, c.angle, c.mirrored,
+                     mine.data(), bw, bh);
+        const auto sdlAlpha = [&](int x, int y) {
+            x = std::clamp(x, 0, bw - 1);
+            y = std::clamp(y, 0, bh - 1);
+            return static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x] >> 24;
+        };
+        int footprint = 0, beyondOutline = 0, both = 0;
+        double colourDiff = 0;
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) {
+                const uint32_t sdl = static_cast<const uint32_t*>(target->pixels)[y * (target->pitch / 4) + x];
+                const uint32_t me = mine[static_cast<size_t>(y) * bw + x];
+                const bool inSdl = (sdl >> 24) > 127, inMine = (me >> 24) > 127;
+                footprint += inSdl;
+                if (inSdl != inMine) {
+                    // Pixels on SDL's outline may fall either way: a pixel apart is the same shape.
+                    bool in = false, out = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) (sdlAlpha(x + dx, y + dy) > 127 ? in : out) = true;
+                    beyondOutline += !(in && out);
+                }
+                if (inSdl && inMine) {
+                    ++both;
+                    for (int shift = 0; shift < 24; shift += 8)
+                        colourDiff += std::abs(static_cast<int>((sdl >> shift) & 255) - static_cast<int>((me >> shift) & 255));
+                }
+            }
+        ASSERT_GT(footprint, c.w * c.h / 2);
+        EXPECT_LE(beyondOutline, footprint / 50) << "of " << footprint << " (SDL's mirror rounds its own way)";
+        EXPECT_LE(colourDiff / (3.0 * both), 6.0) << "mean difference of a channel, in levels";
+        SDL_DestroyTexture(t);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(target);
+    }
+    SDL_FreeSurface(picture);
 }
 
 } // namespace
