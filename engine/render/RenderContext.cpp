@@ -59,6 +59,22 @@ void RenderContext::Begin(SDL_Renderer* renderer, TextureCache* textures, int wi
     m_clearPending = false;
 }
 
+void RenderContext::BeginSigning(uint64_t seed) {
+    m_signing = true;
+    m_signature = seed ^ 0xcbf29ce484222325ull;
+}
+
+uint64_t RenderContext::EndSigning() {
+    m_signing = false;
+    return m_signature;
+}
+
+void RenderContext::Sign(const void* data, size_t bytes) {
+    // FNV-1a: the few dozen bytes of a draw.
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) m_signature = (m_signature ^ p[i]) * 0x100000001b3ull;
+}
+
 void RenderContext::DeferClear(Color colour) {
     m_clearPending = true;
     m_clearColour = colour;
@@ -135,6 +151,15 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                      Color tint) {
     SDL_Texture* tex = texture.Sdl();
     if (!tex || !m_renderer || tint.a <= 0 || Collecting()) return;
+    if (m_signing) {
+        const uint64_t id = texture.Id();
+        const float src[4] = {srcX, srcY, srcW, srcH};
+        Sign(&id, sizeof id);
+        Sign(src, sizeof src);
+        Sign(c, sizeof(Vec2) * 4);
+        Sign(&tint, sizeof tint);
+        return;
+    }
     const Vec2 ex = c[1] - c[0];
     const Vec2 ey = c[3] - c[0];
     const float w = ex.Length();
@@ -233,6 +258,14 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
     if (!m_renderer || vertexCount <= 0 || Collecting()) return;
     SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
     if (texture && !tex) return;
+    if (m_signing) {
+        const uint64_t id = texture ? texture->Id() : 0;
+        Sign(&id, sizeof id);
+        Sign(vertices, sizeof(Vertex) * static_cast<size_t>(vertexCount));
+        if (indices) Sign(indices, sizeof(int) * static_cast<size_t>(std::max(0, indexCount)));
+        Sign(&indexCount, sizeof indexCount);
+        return;
+    }
     FinishClear();
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -245,6 +278,13 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
     if (!m_renderer || Collecting()) return;
+    if (m_signing) {
+        const float r[4] = {x, y, w, h};
+        Sign("fill", 4);
+        Sign(r, sizeof r);
+        Sign(&color, sizeof color);
+        return;
+    }
     FinishClear();
     if (color.a < 1 && BlendFill(x, y, w, h, color)) {
         ++m_drawCalls;
@@ -405,6 +445,10 @@ void RenderContext::SetClipRect(float x, float y, float w, float h) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
     const SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (m_signing) {
+        Sign("clip", 4);
+        Sign(&r, sizeof r);
+    }
     SDL_RenderSetClipRect(m_renderer, &r);
     m_clipped = true;
     m_clip[0] = r.x;
@@ -414,6 +458,7 @@ void RenderContext::SetClipRect(float x, float y, float w, float h) {
 }
 
 void RenderContext::ClearClipRect() {
+    if (m_signing) Sign("unclip", 6);
     if (m_renderer) SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipped = false;
 }
@@ -440,7 +485,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     // A first pass that only finds the rasters a frame needs leaves the hint as it was.
     RasterHint unchanged;
     const bool collecting = Collecting();
-    if (collecting && hint) {
+    if ((collecting || m_signing) && hint) {
         unchanged = *hint;
         hint = &unchanged;
     }

@@ -115,6 +115,17 @@ public:
     void DeferClear(Color colour);
     void FinishClear();
 
+    /// Between BeginSigning and EndSigning nothing is drawn: each draw (texture, source, corners and
+    /// tint; vertices; rectangles; clips) goes into a hash instead, so that a frame can tell which
+    /// renderers would draw exactly what they drew the frame before. Sprites' raster hints are left as
+    /// they were (as in a collecting pass).
+    void BeginSigning(uint64_t seed);
+    uint64_t EndSigning();
+    /// The software target's pixels already hold the start of the frame (a still layer put back): no clear.
+    void SkipClear() { m_clearPending = false; }
+    /// The surface drawn straight into (see SetSoftwareTarget); nullptr when none.
+    SDL_Surface* SoftwareTarget() const { return m_target; }
+
     /// Draw calls issued this frame (blits and geometry), for benchmarks.
     int DrawCalls() const { return m_drawCalls; }
 
@@ -134,6 +145,10 @@ private:
     /// A sheared quad of a readable texture filled straight into the software target (nearest texel,
     /// tinted, blended as SDL blends); false to leave it to SDL's triangles.
     bool FillParallelogram(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4], Color tint);
+    /// Adds bytes to the signature (while signing).
+    void Sign(const void* data, size_t bytes);
+    bool m_signing = false;
+    uint64_t m_signature = 0;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_target = nullptr;
     bool m_clearPending = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <unordered_set>
@@ -315,7 +316,8 @@ void RenderSystem::DrawFrame(World& world) {
         if (a.z != b.z) return a.z > b.z; // further from the camera first
         return a.creation < b.creation;
     });
-    if (m_framesDrawn == 0 || m_sceneLoadedInFrame == world.Time().frameCount - 1) {
+    const bool firstOfScene = m_framesDrawn == 0 || m_sceneLoadedInFrame == world.Time().frameCount - 1;
+    if (firstOfScene) {
         // The first frame of a run or of a scene draws many pictures for the first time: a pass that
         // draws nothing finds them, they are rasterised side by side, then the frame is drawn.
         m_textures->BeginCollect();
@@ -334,7 +336,22 @@ void RenderSystem::DrawFrame(World& world) {
     }
     begin();
     m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output
-    for (const DrawItem& item : m_items) item.renderer->Render(m_context);
+    size_t first = 0;
+    if (!firstOfScene && !m_textures->WaitsForRasters() && m_context.SoftwareTarget()) {
+        // Frames drawn as they come put back what has not changed at the bottom of the frame.
+        m_drawOrder.clear();
+        for (const DrawItem& item : m_items) m_drawOrder.push_back(item.renderer);
+        const SDL_Surface* target = m_context.SoftwareTarget();
+        uint32_t clear[4];
+        std::memcpy(clear, &bg, sizeof clear);
+        const uint64_t seed = ((static_cast<uint64_t>(clear[0] ^ clear[1] * 3u ^ clear[2] * 7u)) << 32) ^
+                              (static_cast<uint64_t>(target->w) << 16) ^ static_cast<uint64_t>(target->h) ^
+                              reinterpret_cast<uintptr_t>(target);
+        first = m_still.Draw(m_context, m_renderer, m_drawOrder, seed);
+    } else if (firstOfScene) {
+        m_still.Reset();
+    }
+    for (size_t i = first; i < m_items.size(); ++i) m_items[i].renderer->Render(m_context);
     for (const Overlay& o : m_overlays) o.draw(m_context);
     m_context.FinishClear();
     SDL_RenderFlush(m_renderer);

@@ -13,6 +13,7 @@
 #include "engine/render/RasterManifest.h"
 #include "engine/render/RasterStore.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/StillLayer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -93,6 +94,8 @@ public:
     /// The window's size in screen coordinates (while full screen, the size it had before and gets
     /// back); {0, 0} headless.
     std::pair<int, int> WindowSize() const;
+    /// Renderers at the bottom of frames drawn as they come that are put back as one still copy (StillLayer).
+    size_t StillRenderers() const { return m_still.Renderers(); }
     /// The last drawn frame's pixel at a screen point (pixels, origin bottom-left), as a colour;
     /// transparent black outside the output. Reads back from the GPU when windowed (slow: tests only).
     Color PixelAt(Vec2 screenPoint);
@@ -160,6 +163,8 @@ private:
     std::unique_ptr<TextureCache> m_textures;
     RenderContext m_context;
     std::vector<DrawItem> m_items;
+    std::vector<Renderer*> m_drawOrder; // m_items' renderers, for the still layer
+    StillLayer m_still;                 // the still bottom of frames drawn as they come
     std::vector<Overlay> m_overlays;
     int m_nextOverlay = 1;
     int m_listenerId = 0;
