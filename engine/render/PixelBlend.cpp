@@ -63,6 +63,29 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
     for (; i < n; ++i) dst[i] = BlendPixel(src[i], dst[i]);
 }
 
+void BlendRowTinted(const uint32_t* src, uint32_t* dst, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const bool colour = r != 255 || g != 255 || b != 255, alpha = a != 255;
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = src[i], d = dst[i];
+        uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255, sa = s >> 24;
+        if (colour) {
+            sr = sr * r / 255;
+            sg = sg * g / 255;
+            sb = sb * b / 255;
+        }
+        if (alpha) sa = sa * a / 255;
+        if (sa < 255) {
+            sr = sr * sa / 255;
+            sg = sg * sa / 255;
+            sb = sb * sa / 255;
+        }
+        const uint32_t inv = 255 - sa;
+        const uint32_t dr = sr + inv * ((d >> 16) & 255) / 255, dg = sg + inv * ((d >> 8) & 255) / 255,
+                       db = sb + inv * (d & 255) / 255, da = sa + inv * (d >> 24) / 255;
+        dst[i] = (da << 24) | (dr << 16) | (dg << 8) | db;
+    }
+}
+
 void FillRow(uint32_t premultiplied, uint32_t* dst, int n) {
     const uint32_t inv = 255 - (premultiplied >> 24);
     int i = 0;

@@ -25,6 +25,12 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d) {
     return out | ((((a * 255) >> 8) + (((d >> 24) * inv) >> 8)) << 24);
 }
 
+/// BlendRow for a tinted picture: each source pixel's colour times (r, g, b) / 255 and its alpha times
+/// a / 255, then blended, exactly as SDL's generated ARGB8888 modulate-and-blend blitter does (every
+/// product divided by 255 rounding down). For tints other than white at full alpha (SDL blends those
+/// with the blitter BlendRow follows).
+void BlendRowTinted(const uint32_t* src, uint32_t* dst, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
+
 /// Blends one colour over n destination pixels as SDL blends a translucent fill: the colour's channels
 /// premultiplied by alpha (premultiplied, alpha in the top byte), each destination channel times
 /// 255 - alpha, products divided by 255 rounding down.

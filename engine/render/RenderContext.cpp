@@ -192,7 +192,11 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 else FinishClear();
                 const bool plain =
                     Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
-                if (!plain || !BlitDirect(texture, src, dst, copy)) SDL_RenderCopy(m_renderer, tex, &src, &dst);
+                const uint32_t mod[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+                // A tinted picture (a fade, a colour wash) is blended straight in too, as SDL's modulating
+                // blitter does; a tinted copy without blending is left to SDL.
+                const bool direct = plain ? BlitDirect(texture, src, dst, copy) : !copy && BlitDirectTinted(texture, src, dst, mod);
+                if (!direct) SDL_RenderCopy(m_renderer, tex, &src, &dst);
             } else {
                 FinishClear();
                 SDL_Rect from = src;
@@ -227,7 +231,9 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                   turned->Height()};
                 const bool plain =
                     Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
-                if (!plain || !BlitDirect(*turned, SDL_Rect{0, 0, turned->Width(), turned->Height()}, at, false))
+                const SDL_Rect whole{0, 0, turned->Width(), turned->Height()};
+                const uint32_t mod[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+                if (!(plain ? BlitDirect(*turned, whole, at, false) : BlitDirectTinted(*turned, whole, at, mod)))
                     SDL_RenderCopy(m_renderer, t, nullptr, &at);
                 return;
             }
@@ -322,9 +328,9 @@ bool RenderContext::BlendFill(float x, float y, float w, float h, Color color) {
     return true;
 }
 
-bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy) {
-    if (!m_target || !texture.Streaming() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target) ||
-        (!copy && !pixels::ExactBlendAvailable()))
+template <typename Row>
+bool RenderContext::BlitRows(const Texture& texture, SDL_Rect src, SDL_Rect dst, Row row) {
+    if (!m_target || !texture.Streaming() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target))
         return false;
     SDL_RenderFlush(m_renderer); // what was drawn before lies under the picture
     int pitch = 0;
@@ -352,13 +358,26 @@ bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect ds
     if (src.w <= 0 || src.h <= 0) return true;
     auto* out = static_cast<uint8_t*>(m_target->pixels);
     const auto* in = reinterpret_cast<const uint8_t*>(pixels);
-    for (int row = 0; row < src.h; ++row) {
-        const auto* from = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(src.y + row) * pitch) + src.x;
-        auto* to = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(dst.y + row) * m_target->pitch) + dst.x;
-        if (copy) std::memcpy(to, from, static_cast<size_t>(src.w) * 4);
-        else pixels::BlendRow(from, to, src.w);
+    for (int y = 0; y < src.h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(in + static_cast<ptrdiff_t>(src.y + y) * pitch) + src.x;
+        auto* to = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(dst.y + y) * m_target->pitch) + dst.x;
+        row(from, to, src.w);
     }
     return true;
+}
+
+bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy) {
+    if (!copy && !pixels::ExactBlendAvailable()) return false;
+    return BlitRows(texture, src, dst, [copy](const uint32_t* from, uint32_t* to, int n) {
+        if (copy) std::memcpy(to, from, static_cast<size_t>(n) * 4);
+        else pixels::BlendRow(from, to, n);
+    });
+}
+
+bool RenderContext::BlitDirectTinted(const Texture& texture, SDL_Rect src, SDL_Rect dst, const uint32_t tint[4]) {
+    return BlitRows(texture, src, dst, [tint](const uint32_t* from, uint32_t* to, int n) {
+        pixels::BlendRowTinted(from, to, n, tint[0], tint[1], tint[2], tint[3]);
+    });
 }
 
 void RenderContext::ClipToTarget(int& x0, int& y0, int& x1, int& y1) const {

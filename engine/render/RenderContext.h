@@ -142,6 +142,11 @@ private:
     /// A plain (untinted, unturned, unscaled) blit of a readable texture straight into the software
     /// target, copied (opaque pictures) or blended as SDL would; false to leave it to SDL.
     bool BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy);
+    /// BlitDirect of a tinted picture, blended as SDL blends it (colour and alpha modulated; 0-255).
+    bool BlitDirectTinted(const Texture& texture, SDL_Rect src, SDL_Rect dst, const uint32_t tint[4]);
+    /// BlitDirect's clipping and row loop; row(from, to, n) draws a row.
+    template <typename Row>
+    bool BlitRows(const Texture& texture, SDL_Rect src, SDL_Rect dst, Row row);
     /// A sheared quad of a readable texture filled straight into the software target (nearest texel,
     /// tinted, blended as SDL blends); false to leave it to SDL's triangles.
     bool FillParallelogram(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4], Color tint);

@@ -39,6 +39,7 @@ struct Blit {
     int w, h;
     bool opaque;
     bool clip;
+    Color tint = Color::White();
 };
 
 std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct) {
@@ -58,7 +59,7 @@ std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct) {
             const float l = b.x - b.w * 0.5f, t = b.y - b.h * 0.5f;
             const Vec2 corners[4] = {{l, t + b.h}, {l + b.w, t + b.h}, {l + b.w, t}, {l, t}};
             if (b.clip) c.SetClipRect(20.5f, 10.2f, 50, 40);
-            c.DrawTexturedQuad(*texture, 0, 0, static_cast<float>(b.w), static_cast<float>(b.h), corners, Color::White());
+            c.DrawTexturedQuad(*texture, 0, 0, static_cast<float>(b.w), static_cast<float>(b.h), corners, b.tint);
             if (b.clip) c.ClearClipRect();
             SDL_RenderFlush(r);
         }
@@ -81,6 +82,21 @@ TEST(Blit, APlainBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
         {48, 40, 61, 33, false, true},    // inside a clip
         {-10, -10, 11, 11, false, false}, // off the output
         {95, 2, 1, 1, false, false},      // one pixel
+    };
+    const auto sdl = DrawBlits(blits, false);
+    const auto direct = DrawBlits(blits, true);
+    size_t differ = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(sdl, DrawBlits({}, false)) << "the blits changed the picture";
+}
+
+TEST(Blit, ATintedBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
+    const Color fade{1, 1, 1, 0.5f}, wash{0.8f, 0.4f, 0.2f, 1}, both{0.04f, 0.98f, 0.5f, 254 / 255.0f}, faint{0, 0, 0, 1 / 255.0f};
+    const std::vector<Blit> blits = {
+        {48, 48, 40, 30, false, false, fade}, {3, 90, 17, 9, false, false, wash},  {48, 40, 61, 33, false, true, both},
+        {60, 20, 33, 21, false, false, faint}, {48, 48, 96, 96, true, false, fade}, // opaque and faded: blended
+        {20, 70, 30, 30, true, false, wash},                                           // opaque, washed: left to SDL
     };
     const auto sdl = DrawBlits(blits, false);
     const auto direct = DrawBlits(blits, true);
