@@ -6,11 +6,13 @@
 // The SDL2_mixer functions the mixer backend calls, each named without its Mix_ prefix. Loading a clip
 // and playing it go through Mix_LoadWAV_RW and Mix_PlayChannelTimed: some versions of the library have
 // Mix_LoadWAV and Mix_PlayChannel only as macros over those two. Mix_GetError is SDL_GetError.
+// clang-format off
 #define LH_MIXER_FUNCTIONS(X)                                                                           \
     X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk)          \
     X(PlayChannelTimed) X(HaltChannel) X(Pause) X(Resume) X(Paused) X(Playing) X(Volume) X(GetChunk)   \
     X(LoadMUS) X(FreeMusic) X(PlayMusic) X(HaltMusic) X(PauseMusic) X(ResumeMusic) X(PlayingMusic)     \
     X(PausedMusic) X(VolumeMusic)
+// clang-format on
 
 namespace eng {
 

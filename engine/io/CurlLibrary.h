@@ -4,11 +4,13 @@
 #include <curl/curl.h>
 
 // The libcurl functions the web client calls, each named without its curl_ prefix.
+// clang-format off
 #define LH_CURL_FUNCTIONS(X)                                                                              \
     X(global_init) X(global_cleanup) X(free) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo)  \
     X(easy_strerror) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)            \
     X(multi_perform) X(multi_info_read) X(multi_strerror) X(url) X(url_cleanup) X(url_set) X(url_get)     \
     X(url_strerror)
+// clang-format on
 
 namespace eng {
 

@@ -62,8 +62,7 @@ bool CheckUrl(const CurlLibrary& curl, const std::string& url, std::string& norm
 
 } // namespace
 
-WebRequest::WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback,
-                       const CurlLibrary* curl)
+WebRequest::WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback, const CurlLibrary* curl)
     : m_id(id), m_url(std::move(url)), m_timeoutSeconds(timeoutSeconds), m_callback(std::move(callback)), m_curl(curl) {}
 
 WebRequest::~WebRequest() {

@@ -34,8 +34,7 @@ public:
     /// A request for `url` that must finish within `timeoutSeconds` (more than 0, at most a day). On the
     /// desktop `curl` is the libcurl the transfer runs on (it must outlive the request; with none,
     /// Prepare refuses the request); the browser's transfers take none.
-    WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback,
-               const CurlLibrary* curl = nullptr);
+    WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback, const CurlLibrary* curl = nullptr);
     /// Frees the libcurl handle (the client removes it from its multi handle first).
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
