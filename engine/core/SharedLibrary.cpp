@@ -9,7 +9,7 @@
 namespace eng {
 
 SharedLibrary::SharedLibrary(std::string file) : m_file(std::move(file)) {
-    m_handle = dlopen(m_file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    m_handle = dlopen(m_file.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!m_handle) {
         const char* reason = dlerror();
         Log::Error("cannot open the library " + m_file + ": " + (reason ? reason : "unknown reason"));

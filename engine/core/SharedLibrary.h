@@ -17,9 +17,10 @@ namespace eng {
 ///     if (lib.Find(version, "curl_version")) std::puts(version());
 class SharedLibrary {
 public:
-    /// Opens `file`: a name the dynamic loader searches for ("libcurl.so.4") or a path. Every symbol is
-    /// bound now, so a library with a missing dependency fails here rather than at a later call. On
-    /// failure IsOpen() is false and an error naming `file` and the loader's reason is logged.
+    /// Opens `file`: a name the dynamic loader searches for ("libcurl.so.4") or a path, with the
+    /// libraries it needs (a missing one fails here). Calls are bound lazily, as for linked libraries:
+    /// binding every symbol of SDL2_mixer's dependencies at once costs some 5 ms more. On failure
+    /// IsOpen() is false and an error naming `file` and the loader's reason is logged.
     explicit SharedLibrary(std::string file);
 
     /// True when the library was opened.
