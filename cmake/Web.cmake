@@ -40,8 +40,10 @@ add_compile_options(-fexceptions)
 list(APPEND LH_WARNINGS -Wno-dollar-in-identifier-extension -Wno-unused-private-field -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# Desktop sources replaced by engine/<module>/web/ files of the same name.
+# Desktop sources replaced by engine/<module>/web/ files of the same name, and the table of libcurl's
+# functions, which the browser's transfers do without.
 set(LH_WEB_REPLACES
+  ${CMAKE_SOURCE_DIR}/engine/io/CurlLibrary.cpp
   ${CMAKE_SOURCE_DIR}/engine/io/SaveSync.cpp
   ${CMAKE_SOURCE_DIR}/engine/io/WebClient.cpp
   ${CMAKE_SOURCE_DIR}/engine/io/WebRequest.cpp

@@ -24,6 +24,10 @@ done
 (cd "$build" && cpack -G DEB > "$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log"; exit 1; }
 deb=$(ls -t "$build"/package/little-helpers_*.deb | head -n 1)
 dpkg-deb --field "$deb" Depends | grep -q 'libsdl2-2.0-0' || { echo "$deb: no computed library dependencies"; exit 1; }
+# The two libraries the binary opens at run time, which dpkg-shlibdeps does not see.
+for lib in libcurl4 libsdl2-mixer-2.0-0; do
+    dpkg-deb --field "$deb" Depends | grep -q "$lib" || { echo "$deb: does not depend on $lib"; exit 1; }
+done
 dpkg-deb --contents "$deb" > "$tmp/contents"
 grep -q '\./usr/bin/little-helpers$' "$tmp/contents" || { echo "$deb: no /usr/bin/little-helpers"; exit 1; }
 echo "package-check: $(basename "$deb") ($(du -h "$deb" | cut -f1)), installed and run from a moved prefix"

@@ -7,36 +7,44 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
-MixerAudioBackend::MixerAudioBackend(int frequency, int channels) {
+MixerAudioBackend::MixerAudioBackend(int frequency, int channels)
+    : MixerAudioBackend(frequency, channels, MixerLibrary::Shared()) {}
+
+MixerAudioBackend::MixerAudioBackend(int frequency, int channels, const MixerLibrary* mixer) : m_mix(mixer) {
+    if (!m_mix) {
+        Log::Warning("cannot open the sound device: SDL2_mixer is unavailable");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("cannot start audio: ") + SDL_GetError());
         return;
     }
     m_audioStarted = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("cannot open the sound device: ") + Mix_GetError());
+    m_mix->Init(MIX_INIT_OGG);
+    if (m_mix->OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("cannot open the sound device: ") + SDL_GetError());
         return;
     }
     m_open = true;
-    const int n = Mix_AllocateChannels(std::max(1, channels));
+    const int n = m_mix->AllocateChannels(std::max(1, channels));
     m_channelVoice.assign(static_cast<size_t>(n), 0);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     if (m_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (m_music) Mix_FreeMusic(m_music);
+        m_mix->HaltChannel(-1);
+        m_mix->HaltMusic();
+        if (m_music) m_mix->FreeMusic(m_music);
         for (auto& [file, c] : m_chunks)
-            if (c.chunk) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+            if (c.chunk) m_mix->FreeChunk(c.chunk);
+        m_mix->CloseAudio();
     }
-    Mix_Quit();
+    if (m_mix) m_mix->Quit();
     if (m_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -52,37 +60,37 @@ bool MixerAudioBackend::Start(int voice, const AudioClip& clip, float volume, bo
     auto it = m_chunks.find(clip.File().string());
     if (it == m_chunks.end()) {
         MakeRoom(static_cast<size_t>(std::max<int64_t>(clip.Frames(), 0)) * 4); // as the device plays it: 16-bit stereo
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.File().c_str());
-        if (!chunk) Log::Error("cannot decode " + clip.File().string() + ": " + Mix_GetError());
+        Mix_Chunk* chunk = m_mix->LoadWAV_RW(SDL_RWFromFile(clip.File().c_str(), "rb"), 1);
+        if (!chunk) Log::Error("cannot decode " + clip.File().string() + ": " + SDL_GetError());
         if (chunk) m_chunkBytes += chunk->alen;
         it = m_chunks.emplace(clip.File().string(), Chunk{chunk, 0}).first;
     }
     if (!it->second.chunk) return false;
     it->second.lastStarted = ++m_starts;
-    const int ch = Mix_PlayChannel(-1, it->second.chunk, loop ? -1 : 0);
+    const int ch = m_mix->PlayChannelTimed(-1, it->second.chunk, loop ? -1 : 0, -1);
     if (ch < 0) {
         Log::Warning("no free sound channel for " + clip.Name());
         return false;
     }
     if (static_cast<size_t>(ch) >= m_channelVoice.size()) m_channelVoice.resize(static_cast<size_t>(ch) + 1, 0);
     m_channelVoice[static_cast<size_t>(ch)] = voice;
-    Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    m_mix->Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     return true;
 }
 
 bool MixerAudioBackend::StartMusic(int voice, const AudioClip& clip, float volume, bool loop) {
-    Mix_Music* music = Mix_LoadMUS(clip.File().c_str());
+    Mix_Music* music = m_mix->LoadMUS(clip.File().c_str());
     if (!music) {
-        Log::Warning("cannot stream " + clip.File().string() + " (" + Mix_GetError() + "), decoding it whole");
+        Log::Warning("cannot stream " + clip.File().string() + " (" + SDL_GetError() + "), decoding it whole");
         return false;
     }
-    Mix_HaltMusic();
-    if (m_music) Mix_FreeMusic(m_music);
+    m_mix->HaltMusic();
+    if (m_music) m_mix->FreeMusic(m_music);
     m_music = music;
     m_musicVoice = 0;
-    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) {
-        Log::Warning("cannot play " + clip.Name() + ": " + Mix_GetError());
+    m_mix->VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (m_mix->PlayMusic(m_music, loop ? -1 : 1) != 0) {
+        Log::Warning("cannot play " + clip.Name() + ": " + SDL_GetError());
         return false;
     }
     m_musicVoice = voice;
@@ -96,51 +104,51 @@ void MixerAudioBackend::MakeRoom(size_t incoming) {
             if (!it->second.chunk) continue;
             bool playing = false;
             for (size_t ch = 0; ch < m_channelVoice.size() && !playing; ++ch)
-                playing = Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk && Mix_Playing(static_cast<int>(ch));
+                playing = m_mix->GetChunk(static_cast<int>(ch)) == it->second.chunk && m_mix->Playing(static_cast<int>(ch));
             if (!playing && (oldest == m_chunks.end() || it->second.lastStarted < oldest->second.lastStarted)) oldest = it;
         }
         if (oldest == m_chunks.end()) return; // everything held is playing
         m_chunkBytes -= oldest->second.chunk->alen;
-        Mix_FreeChunk(oldest->second.chunk);
+        m_mix->FreeChunk(oldest->second.chunk);
         m_chunks.erase(oldest);
     }
 }
 
 void MixerAudioBackend::Stop(int voice) {
     if (voice == m_musicVoice && voice != 0) {
-        Mix_HaltMusic();
+        m_mix->HaltMusic();
         m_musicVoice = 0;
         return;
     }
     const int ch = ChannelOf(voice);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    m_mix->HaltChannel(ch);
     m_channelVoice[static_cast<size_t>(ch)] = 0;
 }
 
 void MixerAudioBackend::Pause(int voice) {
-    if (voice == m_musicVoice && voice != 0) return Mix_PauseMusic();
-    if (const int ch = ChannelOf(voice); ch >= 0) Mix_Pause(ch);
+    if (voice == m_musicVoice && voice != 0) return m_mix->PauseMusic();
+    if (const int ch = ChannelOf(voice); ch >= 0) m_mix->Pause(ch);
 }
 
 void MixerAudioBackend::Resume(int voice) {
-    if (voice == m_musicVoice && voice != 0) return Mix_ResumeMusic();
-    if (const int ch = ChannelOf(voice); ch >= 0) Mix_Resume(ch);
+    if (voice == m_musicVoice && voice != 0) return m_mix->ResumeMusic();
+    if (const int ch = ChannelOf(voice); ch >= 0) m_mix->Resume(ch);
 }
 
 void MixerAudioBackend::SetVolume(int voice, float volume) {
     if (voice == m_musicVoice && voice != 0) {
-        Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        m_mix->VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
         return;
     }
     if (const int ch = ChannelOf(voice); ch >= 0)
-        Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        m_mix->Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool MixerAudioBackend::Finished(int voice) const {
-    if (voice == m_musicVoice && voice != 0) return !Mix_PlayingMusic() && !Mix_PausedMusic();
+    if (voice == m_musicVoice && voice != 0) return !m_mix->PlayingMusic() && !m_mix->PausedMusic();
     const int ch = ChannelOf(voice);
-    return ch < 0 || (!Mix_Playing(ch) && !Mix_Paused(ch));
+    return ch < 0 || (!m_mix->Playing(ch) && !m_mix->Paused(ch));
 }
 
 } // namespace eng

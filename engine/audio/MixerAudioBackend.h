@@ -13,14 +13,21 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
+struct MixerLibrary;
+
 /// The sound device through SDL2_mixer: each voice plays on a free mixing channel. Clips are decoded
 /// on first play and kept while they fit kChunkBudget (the least recently started ones not playing go
 /// first). Clips longer than kStreamSeconds (the music) are streamed from their files instead, one at a
-/// time: starting another ends the one before. Opening the device can fail (no sound card): Ok() tells.
+/// time: starting another ends the one before. Opening the device can fail (no sound card, no SDL2_mixer
+/// library): Ok() tells.
 class MixerAudioBackend : public AudioBackend {
 public:
-    /// Opens the device at frequency Hz with channels mixing channels.
+    /// Opens the device at frequency Hz with channels mixing channels, through the process's SDL2_mixer
+    /// (MixerLibrary::Shared).
     MixerAudioBackend(int frequency, int channels);
+    /// The same through the SDL2_mixer functions of `mixer`, which must outlive the backend; null stands
+    /// for a library that could not be opened (the device is then not opened: Ok() is false).
+    MixerAudioBackend(int frequency, int channels, const MixerLibrary* mixer);
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -51,6 +58,7 @@ private:
     bool StartMusic(int voice, const AudioClip& clip, float volume, bool loop);
     /// Frees decoded clips, least recently started first and none that plays, until incoming bytes fit.
     void MakeRoom(size_t incoming);
+    const MixerLibrary* m_mix = nullptr;
     bool m_open = false;
     bool m_audioStarted = false;
     std::unordered_map<std::string, Chunk> m_chunks;

@@ -3,27 +3,38 @@
 #include <algorithm>
 #include <string>
 
-#include <curl/curl.h>
-
 #include "engine/core/Log.h"
+#include "engine/io/CurlLibrary.h"
 
 namespace eng {
 
-WebClient::WebClient() {
+WebClient::WebClient() : m_sharedCurl(true) {}
+
+WebClient::WebClient(const CurlLibrary* curl) : m_curl(curl) {}
+
+bool WebClient::Start() {
+    if (m_started) return m_multi != nullptr;
+    m_started = true;
+    if (m_sharedCurl) m_curl = CurlLibrary::Shared();
+    if (!m_curl) {
+        Log::Error("web: libcurl is unavailable; every request will fail");
+        return false;
+    }
     // Reference counted by libcurl; the first call sets up its TLS library.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_multi = curl_multi_init();
+    m_globalInit = m_curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    m_multi = m_curl->multi_init();
     if (!m_multi) Log::Error("web: cannot create the transfer handle; every request will fail");
+    return m_multi != nullptr;
 }
 
 WebClient::~WebClient() {
     for (auto& [id, request] : m_running)
-        if (m_multi && request->Handle()) curl_multi_remove_handle(m_multi, request->Handle());
+        if (m_multi && request->Handle()) m_curl->multi_remove_handle(m_multi, request->Handle());
     m_running.clear();
     m_refused.clear();
     m_delivering.clear();
-    if (m_multi) curl_multi_cleanup(m_multi);
-    curl_global_cleanup();
+    if (m_multi) m_curl->multi_cleanup(m_multi);
+    if (m_globalInit) m_curl->global_cleanup();
 }
 
 WebClient& WebClient::Main() {
@@ -33,16 +44,17 @@ WebClient& WebClient::Main() {
 
 WebClient::RequestId WebClient::Get(std::string_view url, double timeoutSeconds, WebRequest::Callback callback) {
     RequestId id = m_nextId++;
-    auto request = std::make_unique<WebRequest>(id, std::string(url), timeoutSeconds, std::move(callback));
-    if (!m_multi) {
+    const bool started = Start();
+    auto request = std::make_unique<WebRequest>(id, std::string(url), timeoutSeconds, std::move(callback), m_curl);
+    if (!started) {
         request->Response().error = "web transfers are unavailable";
     } else if (request->Prepare()) {
-        CURLMcode rc = curl_multi_add_handle(m_multi, request->Handle());
+        CURLMcode rc = m_curl->multi_add_handle(m_multi, request->Handle());
         if (rc == CURLM_OK) {
             m_running.emplace(id, std::move(request));
             return id;
         }
-        request->Response().error = curl_multi_strerror(rc);
+        request->Response().error = m_curl->multi_strerror(rc);
     }
     Log::Warning("web: request " + std::to_string(id) + " refused: " + request->Response().error);
     m_refused.push_back(std::move(request));
@@ -67,16 +79,16 @@ void WebClient::Poll() {
     m_refused.clear();
     if (m_multi && !m_running.empty()) {
         int running = 0;
-        CURLMcode rc = curl_multi_perform(m_multi, &running);
-        if (rc != CURLM_OK) Log::Error(std::string("web: ") + curl_multi_strerror(rc));
+        CURLMcode rc = m_curl->multi_perform(m_multi, &running);
+        if (rc != CURLM_OK) Log::Error(std::string("web: ") + m_curl->multi_strerror(rc));
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+        while (CURLMsg* msg = m_curl->multi_info_read(m_multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
             char* priv = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
-            curl_multi_remove_handle(m_multi, easy);
+            m_curl->easy_getinfo(easy, CURLINFO_PRIVATE, &priv);
+            m_curl->multi_remove_handle(m_multi, easy);
             auto* owner = reinterpret_cast<WebRequest*>(priv);
             if (!owner) continue;
             auto node = m_running.extract(owner->Id());
@@ -100,7 +112,7 @@ void WebClient::Poll() {
 
 bool WebClient::Cancel(RequestId id) {
     if (auto it = m_running.find(id); it != m_running.end()) {
-        if (m_multi) curl_multi_remove_handle(m_multi, it->second->Handle());
+        if (m_multi) m_curl->multi_remove_handle(m_multi, it->second->Handle());
         m_running.erase(it);
         return true;
     }

@@ -14,13 +14,18 @@ namespace eng {
 /// on only inside Poll, which the frame loop calls once per frame. Every request ends with exactly one
 /// call of its callback (unless cancelled), always from a later Poll on the main thread, never from Get
 /// itself, and errors are reported there (ok = false), never thrown. See WebRequest for what is fetched.
-/// Main thread only.
+/// libcurl is set up at the first Get, not before: a run that fetches nothing never loads it. Without
+/// libcurl (not installed, see CurlLibrary) every request fails at the next Poll. Main thread only.
 class WebClient {
 public:
     /// Identifies a request; never 0.
     using RequestId = std::uint64_t;
 
+    /// A client on the process's libcurl (CurlLibrary::Shared, opened at the first Get).
     WebClient();
+    /// A client on the libcurl functions of `curl`, which must outlive the client; null stands for a
+    /// libcurl that could not be opened. Desktop only (the browser's client takes no libcurl).
+    explicit WebClient(const CurlLibrary* curl);
     /// Drops unfinished requests without calling their callbacks.
     ~WebClient();
     WebClient(const WebClient&) = delete;
@@ -42,6 +47,13 @@ public:
     std::size_t Pending() const;
 
 private:
+    /// Sets up libcurl and the multi handle at the first request; false when there is no libcurl.
+    bool Start();
+
+    const CurlLibrary* m_curl = nullptr;
+    bool m_sharedCurl = false; // m_curl is the process's, taken at the first request
+    bool m_started = false;    // Start has run
+    bool m_globalInit = false; // libcurl's global set-up succeeded (undone by the destructor)
     void* m_multi = nullptr;
     RequestId m_nextId = 1;
     bool m_polling = false;

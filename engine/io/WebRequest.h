@@ -6,6 +6,8 @@
 
 namespace eng {
 
+struct CurlLibrary;
+
 /// The outcome of a web request, given to its callback.
 struct WebResponse {
     bool ok = false;   ///< True for a complete answer with an HTTP status below 400.
@@ -29,8 +31,10 @@ public:
     /// Redirects followed at most.
     static constexpr long kMaxRedirects = 5;
 
-    /// A request for `url` that must finish within `timeoutSeconds` (more than 0, at most a day).
-    WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback);
+    /// A request for `url` that must finish within `timeoutSeconds` (more than 0, at most a day). On the
+    /// desktop `curl` is the libcurl the transfer runs on (it must outlive the request; with none,
+    /// Prepare refuses the request); the browser's transfers take none.
+    WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback, const CurlLibrary* curl = nullptr);
     /// Frees the libcurl handle (the client removes it from its multi handle first).
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
@@ -65,6 +69,7 @@ private:
     std::string m_url;
     double m_timeoutSeconds;
     Callback m_callback;
+    const CurlLibrary* m_curl;
     WebResponse m_response;
     void* m_easy = nullptr;
     bool m_tooLarge = false;

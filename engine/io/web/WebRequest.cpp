@@ -68,8 +68,8 @@ void Progress(emscripten_fetch_t* fetch) {
 
 } // namespace
 
-WebRequest::WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback)
-    : m_id(id), m_url(std::move(url)), m_timeoutSeconds(timeoutSeconds), m_callback(std::move(callback)) {}
+WebRequest::WebRequest(std::uint64_t id, std::string url, double timeoutSeconds, Callback callback, const CurlLibrary* curl)
+    : m_id(id), m_url(std::move(url)), m_timeoutSeconds(timeoutSeconds), m_callback(std::move(callback)), m_curl(curl) {}
 
 WebRequest::~WebRequest() {
     Live().erase(m_id);

@@ -1,4 +1,5 @@
 // The sound device's backend on SDL's silent "dummy" device: music streamed, decoded clips within budget.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/MixerLibrary.h"
+#include "engine/core/Log.h"
 #include "support/WavFile.h"
 
 namespace eng {
@@ -71,6 +74,38 @@ TEST_F(MixerTest, DecodedClipsStayWithinTheBudgetAndAPlayingOneIsKept) {
     EXPECT_FALSE(mixer->Finished(1)) << "the clip that plays was not freed under it";
     EXPECT_GT(mixer->DecodedBytes(), MixerAudioBackend::kChunkBudget / 2) << "clips are kept while they fit";
     ASSERT_TRUE(mixer->Start(30, *clips.front(), 1, false)) << "a freed clip is decoded again";
+}
+
+TEST_F(MixerTest, WithoutTheLibraryTheDeviceIsNotOpenedAndNothingSounds) {
+    if (!MixerLibrary::kOpenedAtRunTime) GTEST_SKIP() << "SDL2_mixer is linked in this build";
+    struct Case {
+        const char* file;
+        const char* logged; // in an error line, besides the file's name
+    } cases[] = {
+        {"libSDL2_mixer-not-installed.so.0", "cannot open"},
+        {"libc.so.6", "Mix_OpenAudio"}, // a library, but not SDL2_mixer: its functions are missing
+    };
+    const auto clip = Clip("tap", 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Log::Clear();
+        std::unique_ptr<const MixerLibrary> library = MixerLibrary::Open(c.file);
+        EXPECT_EQ(library, nullptr);
+        const auto named = [&](const std::string& line) {
+            return line.find(c.file) != std::string::npos && line.find(c.logged) != std::string::npos;
+        };
+        EXPECT_TRUE(std::any_of(Log::Errors().begin(), Log::Errors().end(), named)) << testing::PrintToString(Log::Errors());
+
+        MixerAudioBackend silent(44100, 16, library.get());
+        EXPECT_FALSE(silent.Ok()) << "reported open without a library";
+        EXPECT_FALSE(silent.Start(1, *clip, 1, false));
+        silent.SetVolume(1, 0.5f);
+        silent.Pause(1);
+        silent.Resume(1);
+        EXPECT_TRUE(silent.Finished(1));
+        silent.Stop(1);
+    }
+    Log::Clear();
 }
 
 } // namespace

@@ -1,15 +1,20 @@
 #include "engine/io/WebClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/CurlLibrary.h"
 #include "support/LoopbackServer.h"
 
 namespace eng {
@@ -228,6 +233,58 @@ TEST(WebClient, CallbacksMayStartAndCancelRequests) {
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"first", "chained hello from loopback"}));
+}
+
+TEST(WebClient, OpensLibcurlAtTheFirstRequestNotBefore) {
+    if (!CurlLibrary::kOpenedAtRunTime) GTEST_SKIP() << "libcurl is linked in this build";
+    const auto loaded = [] {
+        void* handle = dlopen(CurlLibrary::kFile, RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle); // only the reference RTLD_NOLOAD took
+        return handle != nullptr;
+    };
+    if (loaded()) GTEST_SKIP() << "an earlier test in this process opened libcurl";
+    PathServer server;
+    WebClient client;
+    for (int i = 0; i < 3; ++i) client.Poll(); // as the frame loop does from the first frame
+    EXPECT_FALSE(loaded()) << "a client that fetched nothing loaded libcurl";
+    WebResponse r = Fetch(client, server.Url("/ok"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(loaded());
+}
+
+TEST(WebClient, WithoutLibcurlEveryRequestFailsAtTheNextPoll) {
+    if (!CurlLibrary::kOpenedAtRunTime) GTEST_SKIP() << "libcurl is linked in this build";
+    struct Case {
+        const char* file;
+        const char* logged; // in an error line, besides the file's name
+    } cases[] = {
+        {"libcurl-not-installed.so.4", "cannot open"},
+        {"libc.so.6", "curl_easy_init"}, // a library, but not libcurl: its functions are missing
+    };
+    PathServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Log::Clear();
+        std::unique_ptr<const CurlLibrary> curl = CurlLibrary::Open(c.file);
+        EXPECT_EQ(curl, nullptr);
+        const auto named = [&](const std::string& line) {
+            return line.find(c.file) != std::string::npos && line.find(c.logged) != std::string::npos;
+        };
+        EXPECT_TRUE(std::any_of(Log::Errors().begin(), Log::Errors().end(), named)) << testing::PrintToString(Log::Errors());
+
+        WebClient client(curl.get());
+        for (int i = 0; i < 2; ++i) {
+            WebResponse r = Fetch(client, server.Url("/ok"));
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.body, "");
+            EXPECT_NE(r.error, "");
+        }
+        EXPECT_EQ(client.Pending(), 0u);
+    }
+    std::this_thread::sleep_for(50ms); // a connection, had one been made, would have been accepted by now
+    EXPECT_EQ(server.Connections(), 0);
+    Log::Clear();
 }
 
 } // namespace
