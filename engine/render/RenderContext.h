@@ -57,6 +57,10 @@ struct RasterHint {
 /// have the origin bottom-left, y up; ScreenToPixel converts.
 class RenderContext {
 public:
+    RenderContext() = default;
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
     /// Set by the render system at the start of every frame.
     /// software: the renderer draws on the CPU (turned pictures are then cached, see TextureCache::Rotated).
     void Begin(SDL_Renderer* renderer, TextureCache* textures, int width, int height, Vec2 cameraPosition, float pixelsPerUnit,
@@ -144,6 +148,10 @@ private:
     bool BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy);
     /// BlitDirect of a tinted picture, blended as SDL blends it (colour and alpha modulated; 0-255).
     bool BlitDirectTinted(const Texture& texture, SDL_Rect src, SDL_Rect dst, const uint32_t tint[4]);
+    /// A tinted picture stretched onto dst (whole pixels, wholly on the target) and blended straight in:
+    /// SDL's linear stretch into a scratch surface, then BlendRowTinted; false to leave it to SDL.
+    bool StretchTinted(const Texture& texture, SDL_Rect src, SDL_FRect dst, const uint32_t tint[4]);
+    SDL_Surface* m_scratch = nullptr; // StretchTinted's
     /// BlitDirect's clipping and row loop; row(from, to, n) draws a row.
     template <typename Row>
     bool BlitRows(const Texture& texture, SDL_Rect src, SDL_Rect dst, Row row);
