@@ -24,6 +24,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/EventSystem.h"
 #include "support/GameRun.h"
 
@@ -39,8 +40,9 @@ using Clock = std::chrono::steady_clock;
 
 // A world set up as the game sets up a window: every frame drawn, recorded sound, pointer events.
 struct DrawnWorld {
-    /// firstFrames: where first-frame rasters are remembered (empty: not at all).
-    explicit DrawnWorld(const std::filesystem::path& firstFrames = {}) {
+    /// firstFrames: where first-frame rasters are remembered (empty: not at all); keptRasters: where the
+    /// run's first frame is kept for the next start (empty: not at all).
+    explicit DrawnWorld(const std::filesystem::path& firstFrames = {}, const std::filesystem::path& keptRasters = {}) {
         eng::Log::Clear();
         eng::Journal::Clear();
         eng::Screen::Reset();
@@ -50,6 +52,7 @@ struct DrawnWorld {
         rc.headless = true;
         rc.drawEveryFrame = true;
         rc.rasterManifest = firstFrames;
+        rc.rasterStore = keptRasters;
         render = &world->InstallSys(std::make_unique<eng::RenderSystem>(rc));
         eng::AudioConfig ac;
         ac.backend = eng::AudioBackendKind::Recording;
@@ -186,14 +189,24 @@ void SwitchBehindLoadingScreen(benchmark::State& state, const char* from, const 
     std::filesystem::remove(remembered);
 }
 
-// From nothing to the first drawn entrance frame, as the game starts.
+// From nothing to the first drawn entrance frame, as the game starts: the first start of an install
+// (kept = 0), or a later one, which reads the first frame's rasters kept by the one before (kept = 1).
 void StartToFirstDrawnEntranceFrame(benchmark::State& state) {
+    const auto kept = std::filesystem::temp_directory_path() / "lh-bench-kept-rasters";
+    std::filesystem::remove_all(kept);
+    if (state.range(0)) {
+        DrawnWorld g({}, kept);
+        if (!g.world->LoadSceneNow(kEntrance)) return state.SkipWithError("scene did not load");
+        g.world->Step(kFrame);
+    }
     for (auto _ : state) {
-        DrawnWorld g;
+        DrawnWorld g({}, state.range(0) ? kept : std::filesystem::path{});
         if (!g.world->LoadSceneNow(kEntrance)) return state.SkipWithError("scene did not load");
         g.world->Step(kFrame);
         if (g.render->FramesDrawn() != 1) return state.SkipWithError("the first frame was not drawn");
+        if (state.range(0) && g.render->Textures().Rasterisations() != 0) return state.SkipWithError("the kept rasters were not read");
     }
+    std::filesystem::remove_all(kept);
 }
 
 // Ten minutes of vacuuming in the living room, played as its playthrough gets there and then one long
@@ -323,7 +336,7 @@ const bool kSwitchRows = [] {
     }
     return true;
 }();
-BENCHMARK(StartToFirstDrawnEntranceFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToFirstDrawnEntranceFrame)->ArgName("kept")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(TenMinuteScribble)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
