@@ -238,6 +238,18 @@ void ParticleSystem::Render(RenderContext& context) {
     }
     if (m_vertices.empty()) return;
     const int quads = static_cast<int>(std::min(m_vertices.size() / 4, m_indices.size() / 6));
+    if (context.DrawsAsItComes()) {
+        // Frames drawn as they come: each particle as a tinted blit or stretch straight into the target,
+        // several times cheaper than SDL's software triangles (screenshots keep the triangles).
+        const float tw = static_cast<float>(tex->Width()), th = static_cast<float>(tex->Height());
+        for (int q = 0; q < quads; ++q) {
+            const Vertex* v = &m_vertices[static_cast<size_t>(q) * 4];
+            const Vec2 corners[4] = {{v[0].x, v[0].y}, {v[1].x, v[1].y}, {v[2].x, v[2].y}, {v[3].x, v[3].y}};
+            const Color tint{v[0].r / 255.0f, v[0].g / 255.0f, v[0].b / 255.0f, v[0].a / 255.0f};
+            context.DrawTexturedQuad(*tex, u0 * tw, v0 * th, (u1 - u0) * tw, (v1 - v0) * th, corners, tint);
+        }
+        return;
+    }
     context.DrawGeometry(tex, m_vertices.data(), static_cast<int>(m_vertices.size()), m_indices.data(), quads * 6);
 }
 

@@ -124,6 +124,8 @@ void RenderContext::ClipStretch(SDL_Rect& src, SDL_FRect& dst) const {
     dst = to;
 }
 
+bool RenderContext::DrawsAsItComes() const { return m_software && m_target && m_textures && !m_textures->WaitsForRasters(); }
+
 bool RenderContext::Collecting() const { return m_textures && m_textures->Collecting(); }
 
 bool RenderContext::OffScreen(const Vec2 c[4]) const {

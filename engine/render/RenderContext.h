@@ -127,6 +127,9 @@ public:
     uint64_t EndSigning();
     /// The software target's pixels already hold the start of the frame (a still layer put back): no clear.
     void SkipClear() { m_clearPending = false; }
+    /// True in frames drawn as they come on a software target, where pictures are blitted straight into
+    /// it (some approximations are allowed there; screenshots take SDL's exact paths).
+    bool DrawsAsItComes() const;
     /// The surface drawn straight into (see SetSoftwareTarget); nullptr when none.
     SDL_Surface* SoftwareTarget() const { return m_target; }
 
