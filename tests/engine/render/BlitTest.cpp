@@ -36,30 +36,34 @@ SDL_Surface* Noise(int w, int h, uint32_t seed, bool opaque) {
 
 struct Blit {
     float x, y; // centre of the picture, output pixels
-    int w, h;
+    int w, h;   // drawn size
     bool opaque;
     bool clip;
     Color tint = Color::White();
+    int pictureW = 0, pictureH = 0; // the picture's own size; 0: the drawn size (an unscaled blit)
 };
 
-std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct) {
+// live: a frame drawn as it comes (the cache not waiting for rasters), where stretches are drawn straight in too.
+std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct, bool live = false) {
     SDL_Surface* target = Noise(kSide, kSide, 7, false);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     auto alive = std::make_shared<int>(0);
     {
         TextureCache cache(r, alive);
+        cache.SetWaitForRasters(!live);
         RenderContext c;
         c.Begin(r, &cache, kSide, kSide, {}, 100, true);
         if (direct) c.SetSoftwareTarget(target);
         uint32_t seed = 1;
         for (const Blit& b : blits) {
-            SDL_Surface* picture = Noise(b.w, b.h, ++seed, b.opaque);
+            const int pw = b.pictureW ? b.pictureW : b.w, ph = b.pictureH ? b.pictureH : b.h;
+            SDL_Surface* picture = Noise(pw, ph, ++seed, b.opaque);
             const auto texture = cache.FromSurface(picture);
             SDL_FreeSurface(picture);
             const float l = b.x - b.w * 0.5f, t = b.y - b.h * 0.5f;
             const Vec2 corners[4] = {{l, t + b.h}, {l + b.w, t + b.h}, {l + b.w, t}, {l, t}};
             if (b.clip) c.SetClipRect(20.5f, 10.2f, 50, 40);
-            c.DrawTexturedQuad(*texture, 0, 0, static_cast<float>(b.w), static_cast<float>(b.h), corners, b.tint);
+            c.DrawTexturedQuad(*texture, 0, 0, static_cast<float>(pw), static_cast<float>(ph), corners, b.tint);
             if (b.clip) c.ClearClipRect();
             SDL_RenderFlush(r);
         }
@@ -106,51 +110,21 @@ TEST(Blit, ATintedBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
     EXPECT_NE(sdl, DrawBlits({}, false)) << "the blits changed the picture";
 }
 
-// Frames drawn as they come (the cache not waiting for rasters), where a tinted stretch is blended straight in.
-std::vector<uint32_t> DrawStretches(const std::vector<Blit>& blits, bool direct) {
-    SDL_Surface* target = Noise(kSide, kSide, 7, false);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    auto alive = std::make_shared<int>(0);
-    {
-        TextureCache cache(r, alive);
-        cache.SetWaitForRasters(false);
-        RenderContext c;
-        c.Begin(r, &cache, kSide, kSide, {}, 100, true);
-        if (direct) c.SetSoftwareTarget(target);
-        uint32_t seed = 1;
-        for (const Blit& b : blits) {
-            SDL_Surface* picture = Noise(30, 20, ++seed, b.opaque);
-            const auto texture = cache.FromSurface(picture);
-            SDL_FreeSurface(picture);
-            const float l = b.x - b.w * 0.5f, t = b.y - b.h * 0.5f;
-            const Vec2 corners[4] = {{l, t + b.h}, {l + b.w, t + b.h}, {l + b.w, t}, {l, t}};
-            c.DrawTexturedQuad(*texture, 0, 0, 30, 20, corners, b.tint);
-            SDL_RenderFlush(r);
-        }
-    }
-    std::vector<uint32_t> out(kSide * kSide);
-    for (int y = 0; y < kSide; ++y)
-        std::memcpy(&out[y * kSide], static_cast<uint8_t*>(target->pixels) + y * target->pitch, kSide * 4);
-    alive.reset();
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(target);
-    return out;
-}
-
 TEST(Blit, ATintedStretchDrawnDirectlyIsTheSameAsSdls) {
     const Color fade{1, 1, 1, 0.5f}, wash{0.8f, 0.4f, 0.2f, 0.9f};
+    // Pictures of 30 x 20 drawn larger or smaller.
     const std::vector<Blit> blits = {
-        {48, 48, 44, 26, false, false, fade}, // enlarged
-        {20, 70, 18, 12, false, false, wash}, // shrunk
-        {60, 30, 30, 46, false, false, fade}, // taller only
-        {90, 90, 40, 40, false, false, fade}, // over the edge: left to SDL
+        {48, 48, 44, 26, false, false, fade, 30, 20}, // enlarged
+        {20, 70, 18, 12, false, false, wash, 30, 20}, // shrunk
+        {60, 30, 30, 46, false, false, fade, 30, 20}, // taller only
+        {90, 90, 40, 40, false, false, fade, 30, 20}, // over the edge: left to SDL
     };
-    const auto sdl = DrawStretches(blits, false);
-    const auto direct = DrawStretches(blits, true);
+    const auto sdl = DrawBlits(blits, false, true);
+    const auto direct = DrawBlits(blits, true, true);
     size_t differ = 0;
     for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
     EXPECT_EQ(differ, 0u);
-    EXPECT_NE(sdl, DrawStretches({}, false)) << "the stretches changed the picture";
+    EXPECT_NE(sdl, DrawBlits({}, false, true)) << "the stretches changed the picture";
 }
 
 TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoes) {

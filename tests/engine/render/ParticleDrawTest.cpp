@@ -11,10 +11,7 @@ class ParticleDrawTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        world = std::make_unique<World>();
-        RenderConfig rc;
-        rc.drawEveryFrame = true;
-        render = &world->InstallSys(std::make_unique<RenderSystem>(rc));
+        DrawEveryFrame();
     }
     // Red pixels over the whole output, and their mean position.
     struct Ink {

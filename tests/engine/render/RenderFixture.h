@@ -36,6 +36,14 @@ protected:
         std::filesystem::remove_all(m_dir, ec);
     }
 
+    /// Starts the world afresh with every frame drawn as a window draws it (frames drawn as they come).
+    void DrawEveryFrame() {
+        world = std::make_unique<World>();
+        RenderConfig rc;
+        rc.drawEveryFrame = true;
+        render = &world->InstallSys(std::make_unique<RenderSystem>(rc));
+    }
+
     /// An SVG of w x h pixels: a left half of colour left and a right half of colour right.
     std::filesystem::path Svg(const std::string& name, int w, int h, const std::string& left, const std::string& right = {}) {
         const std::string r = right.empty() ? left : right;

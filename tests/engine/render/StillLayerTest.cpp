@@ -17,10 +17,7 @@ class StillLayerTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        world = std::make_unique<World>();
-        RenderConfig rc;
-        rc.drawEveryFrame = true;
-        render = &world->InstallSys(std::make_unique<RenderSystem>(rc));
+        DrawEveryFrame();
         Add("wall", Svg("wall", 1280, 720, "#336699"), {0, 0}, 0);
         shade = Add("shade", Svg("shade", 600, 300, "#FF0000", "#00FF00"), {-2, 0}, 1);
         shade->color = {1, 1, 1, 0.5f};

@@ -137,10 +137,7 @@ class BackgroundRasterTest : public RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        world = std::make_unique<World>();
-        RenderConfig rc;
-        rc.drawEveryFrame = true;
-        render = &world->InstallSys(std::make_unique<RenderSystem>(rc));
+        DrawEveryFrame();
     }
     // Steps until the background thread has stored what it was asked for (at most two seconds).
     void StepUntilStored() {
