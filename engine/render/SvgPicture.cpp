@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <nanosvg/lh_nanosvg.h>
@@ -18,7 +20,7 @@ SvgPicture::SvgPicture(NSVGimage* image) : m_image(image) { lh_svg_size(image, &
 
 SvgPicture::~SvgPicture() { lh_svg_delete(m_image); }
 
-SDL_Surface* SvgPicture::Rasterise(int width, int height) const {
+SDL_Surface* SvgPicture::Rasterise(int width, int height, int threads) const {
     // The scale and size as IMG_LoadSizedSVG_RW works them out.
     float scale = 1.0f;
     if (width > 0 && height > 0) scale = std::min(static_cast<float>(width) / m_width, static_cast<float>(height) / m_height);
@@ -28,7 +30,28 @@ SDL_Surface* SvgPicture::Rasterise(int width, int height) const {
         SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::ceil(m_width * scale)),
                                        static_cast<int>(std::ceil(m_height * scale)), 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    if (!lh_svg_rasterise(m_image, scale, static_cast<unsigned char*>(surface->pixels), surface->w, surface->h, surface->pitch)) {
+    auto* pixels = static_cast<unsigned char*>(surface->pixels);
+    const int bands = surface->w * surface->h >= kBandedPixels ? std::clamp(threads, 1, std::max(1, surface->h / 64)) : 1;
+    bool ok = true;
+    if (bands <= 1) {
+        ok = lh_svg_rasterise(m_image, scale, pixels, surface->w, surface->h, surface->pitch) != 0;
+    } else {
+        // Each band steps every edge from the top and draws only its rows; the last pass over the whole
+        // picture (unpremultiplying, filling the colour of clear pixels from their neighbours) is the one
+        // the whole raster gets.
+        std::vector<std::thread> helpers;
+        std::vector<int> done(static_cast<size_t>(bands), 0);
+        auto band = [&](int k) {
+            const int y0 = surface->h * k / bands, y1 = surface->h * (k + 1) / bands;
+            done[static_cast<size_t>(k)] = lh_svg_rasterise_rows(m_image, scale, pixels, surface->w, surface->h, surface->pitch, y0, y1);
+        };
+        for (int k = 1; k < bands; ++k) helpers.emplace_back(band, k);
+        band(0);
+        for (std::thread& t : helpers) t.join();
+        ok = std::all_of(done.begin(), done.end(), [](int d) { return d != 0; });
+        if (ok) lh_svg_finish_rows(pixels, surface->w, surface->h, surface->pitch);
+    }
+    if (!ok) {
         SDL_FreeSurface(surface);
         return nullptr;
     }

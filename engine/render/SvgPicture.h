@@ -22,7 +22,11 @@ public:
     float Height() const { return m_height; }
     /// A new RGBA32 surface of the picture scaled to fit width x height, keeping its aspect ratio (the
     /// surface has the fitted size); a side of 0 or less follows the other; nullptr when out of memory.
-    SDL_Surface* Rasterise(int width, int height) const;
+    /// With threads > 1 a large raster is made in bands of rows on that many threads at once (the same
+    /// pixels to the bit).
+    SDL_Surface* Rasterise(int width, int height, int threads = 1) const;
+    /// Pixels from which a raster is worth making in bands.
+    static constexpr int kBandedPixels = 256 * 1024;
 
 private:
     explicit SvgPicture(NSVGimage* image);

@@ -97,7 +97,9 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-SDL_Surface* RasteriseSvg(const SvgPicture& picture, int width, int height) { return ToArgb(picture.Rasterise(width, height)); }
+SDL_Surface* RasteriseSvg(const SvgPicture& picture, int width, int height, int threads = 1) {
+    return ToArgb(picture.Rasterise(width, height, threads));
+}
 
 } // namespace
 
@@ -354,6 +356,11 @@ void TextureCache::RasteriseCollected(int threads, RasterStore* store) {
         }
         store->KeepOnly(kept);
     }
+    // Threads for the largest raster: those the rest would leave idle while it is made.
+    size_t rest = 0;
+    for (size_t k = 1; k < jobs.size(); ++k) rest += static_cast<size_t>(jobs[k].width) * static_cast<size_t>(jobs[k].height);
+    const size_t largest = static_cast<size_t>(jobs[0].width) * static_cast<size_t>(jobs[0].height);
+    const int bandThreads = largest > rest ? std::max(1, threads) : 1;
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable finished;
@@ -367,7 +374,9 @@ void TextureCache::RasteriseCollected(int threads, RasterStore* store) {
             j.opaque = k.opaque;
         }
         j.fromStore = j.made != nullptr;
-        if (!j.made) j.made = RasteriseSvg(*j.svg, j.width, j.height);
+        // The largest raster is made in bands on the threads the others leave free, so one background
+        // does not keep the frame waiting while the other threads have nothing left to do.
+        if (!j.made) j.made = RasteriseSvg(*j.svg, j.width, j.height, i == 0 && kPlatformThreads ? bandThreads : 1);
         std::lock_guard<std::mutex> lock(mutex);
         ready.push_back(i);
         finished.notify_one();

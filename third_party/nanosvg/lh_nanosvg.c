@@ -74,4 +74,16 @@ int lh_svg_rasterise(const NSVGimage* image, float scale, unsigned char* pixels,
     return 1;
 }
 
+int lh_svg_rasterise_rows(const NSVGimage* image, float scale, unsigned char* pixels, int w, int h, int stride, int y0, int y1) {
+    NSVGrasterizer* rasterizer = nsvgCreateRasterizer();
+    if (!rasterizer) return 0;
+    rasterizer->bandY0 = y0;
+    rasterizer->bandY1 = y1;
+    nsvgRasterize(rasterizer, (NSVGimage*)image, 0.0f, 0.0f, scale, pixels, w, h, stride);
+    nsvgDeleteRasterizer(rasterizer);
+    return 1;
+}
+
+void lh_svg_finish_rows(unsigned char* pixels, int w, int h, int stride) { nsvg__unpremultiplyAlpha(pixels, w, h, stride); }
+
 void lh_svg_delete(NSVGimage* image) { nsvgDelete(image); }

@@ -150,6 +150,10 @@ struct NSVGrasterizer
 
 	unsigned char* bitmap;
 	int width, height, stride;
+
+	/* Little Helpers: when bandY1 > 0, only rows bandY0 .. bandY1-1 are drawn (every edge is still
+	   stepped from the top, so they are the rows the whole picture gets) and nothing is unpremultiplied. */
+	int bandY0, bandY1;
 };
 
 NSVG_EXPORT NSVGrasterizer* nsvgCreateRasterizer(void)
@@ -1129,7 +1133,9 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 	int maxWeight = (255 / NSVG__SUBSAMPLES);  // weight per vertical scanline
 	int xmin, xmax;
 
-	for (y = 0; y < r->height; y++) {
+	const int rows = r->bandY1 > 0 ? r->bandY1 : r->height;
+	for (y = 0; y < rows; y++) {
+		const int drawn = y >= r->bandY0;
 		memset(r->scanline, 0, r->width);
 		xmin = r->width;
 		xmax = 0;
@@ -1196,13 +1202,13 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 			}
 
 			// now process all active edges in non-zero fashion
-			if (active != NULL)
+			if (active != NULL && drawn)
 				nsvg__fillActiveEdges(r->scanline, r->width, active, maxWeight, &xmin, &xmax, fillRule);
 		}
 		// Blit
 		if (xmin < 0) xmin = 0;
 		if (xmax > r->width-1) xmax = r->width-1;
-		if (xmin <= xmax) {
+		if (xmin <= xmax && drawn) {
 			nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
 		}
 	}
@@ -1391,7 +1397,7 @@ NSVG_EXPORT void nsvgRasterize(NSVGrasterizer* r,
 		if (r->scanline == NULL) return;
 	}
 
-	for (i = 0; i < h; i++)
+	for (i = r->bandY1 > 0 ? r->bandY0 : 0; i < (r->bandY1 > 0 ? r->bandY1 : h); i++)
 		memset(&dst[i*stride], 0, w*4);
 
 	for (shape = image->shapes; shape != NULL; shape = shape->next) {
@@ -1452,7 +1458,8 @@ NSVG_EXPORT void nsvgRasterize(NSVGrasterizer* r,
 		}
 	}
 
-	nsvg__unpremultiplyAlpha(dst, w, h, stride);
+	if (r->bandY1 <= 0)
+		nsvg__unpremultiplyAlpha(dst, w, h, stride);
 
 	r->bitmap = NULL;
 	r->width = 0;
