@@ -77,6 +77,17 @@ std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct, boo
     return out;
 }
 
+// The blits drawn straight into the target give, to the last bit, what SDL's own drawing gives, and they
+// do change the picture.
+void ExpectDrawnDirectlyAsSdlDraws(const std::vector<Blit>& blits, bool live = false) {
+    const auto sdl = DrawBlits(blits, false, live);
+    const auto direct = DrawBlits(blits, true, live);
+    size_t differ = 0;
+    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(sdl, DrawBlits({}, false, live)) << "the blits changed the picture";
+}
+
 TEST(Blit, APlainBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
     if (!pixels::ExactBlendAvailable()) GTEST_SKIP() << "blended blits are left to SDL on this machine";
     const std::vector<Blit> blits = {
@@ -87,12 +98,7 @@ TEST(Blit, APlainBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
         {-10, -10, 11, 11, false, false}, // off the output
         {95, 2, 1, 1, false, false},      // one pixel
     };
-    const auto sdl = DrawBlits(blits, false);
-    const auto direct = DrawBlits(blits, true);
-    size_t differ = 0;
-    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
-    EXPECT_EQ(differ, 0u);
-    EXPECT_NE(sdl, DrawBlits({}, false)) << "the blits changed the picture";
+    ExpectDrawnDirectlyAsSdlDraws(blits);
 }
 
 TEST(Blit, ATintedBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
@@ -102,12 +108,7 @@ TEST(Blit, ATintedBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
         {60, 20, 33, 21, false, false, faint}, {48, 48, 96, 96, true, false, fade}, // opaque and faded: blended
         {20, 70, 30, 30, true, false, wash},                                           // opaque, washed: left to SDL
     };
-    const auto sdl = DrawBlits(blits, false);
-    const auto direct = DrawBlits(blits, true);
-    size_t differ = 0;
-    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
-    EXPECT_EQ(differ, 0u);
-    EXPECT_NE(sdl, DrawBlits({}, false)) << "the blits changed the picture";
+    ExpectDrawnDirectlyAsSdlDraws(blits);
 }
 
 TEST(Blit, ATintedStretchDrawnDirectlyIsTheSameAsSdls) {
@@ -119,12 +120,7 @@ TEST(Blit, ATintedStretchDrawnDirectlyIsTheSameAsSdls) {
         {60, 30, 30, 46, false, false, fade, 30, 20}, // taller only
         {90, 90, 40, 40, false, false, fade, 30, 20}, // over the edge: left to SDL
     };
-    const auto sdl = DrawBlits(blits, false, true);
-    const auto direct = DrawBlits(blits, true, true);
-    size_t differ = 0;
-    for (size_t i = 0; i < sdl.size(); ++i) differ += sdl[i] != direct[i];
-    EXPECT_EQ(differ, 0u);
-    EXPECT_NE(sdl, DrawBlits({}, false, true)) << "the stretches changed the picture";
+    ExpectDrawnDirectlyAsSdlDraws(blits, true);
 }
 
 TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoes) {
