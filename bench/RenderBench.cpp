@@ -1,7 +1,11 @@
 // Drawing cost with the software renderer off-screen at 1280 x 720: a full frame of 100 SVG sprites
-// (30 of them turned) and two lines of text, against a frame that only clears.
+// (30 of them turned) and two lines of text, against a frame that only clears; and a zoomed background
+// stretched to the output, by SDL and by the row-at-a-time stretch.
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PixelStretch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -71,5 +76,29 @@ void RenderFullFrame(benchmark::State& state) {
     state.counters["drawCalls"] = s.render->LastDrawCalls();
 }
 BENCHMARK(RenderFullFrame)->Unit(benchmark::kMillisecond);
+
+// A 1680 x 960 background, a part of it (zoomed in by a third) stretched to 1280 x 720.
+void StretchBackground(benchmark::State& state) {
+    const bool ours = state.range(0) == 1;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 1680, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(picture->pixels);
+    for (int i = 0; i < 1680 * 960; ++i) px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    SDL_Rect from{200, 120, 960, 540}, to{0, 0, 1280, 720};
+    eng::pixels::Stretch stretch;
+    for (auto _ : state) {
+        if (!ours) {
+            SDL_SoftStretchLinear(picture, &from, out, &to);
+            continue;
+        }
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(picture->pixels) + from.y * picture->pitch) + from.x;
+        stretch.Begin(src, picture->pitch, from.w, from.h, to.w, to.h, 0, to.w);
+        for (int y = 0; y < to.h; ++y) stretch.Row(y, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch));
+    }
+    benchmark::DoNotOptimize(out->pixels);
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(picture);
+}
+BENCHMARK(StretchBackground)->ArgName("ours")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

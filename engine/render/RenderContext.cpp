@@ -75,9 +75,7 @@ void RenderContext::Sign(const void* data, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) m_signature = (m_signature ^ p[i]) * 0x100000001b3ull;
 }
 
-RenderContext::~RenderContext() {
-    if (m_scratch) SDL_FreeSurface(m_scratch);
-}
+RenderContext::~RenderContext() = default;
 
 void RenderContext::DeferClear(Color colour) {
     m_clearPending = true;
@@ -212,12 +210,9 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 // scaled picture that lands on the target.
                 const bool live = m_software && m_textures && !m_textures->WaitsForRasters();
                 const uint32_t mod[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
-                const bool tinted = mod[0] != 255 || mod[1] != 255 || mod[2] != 255 || mod[3] != 255;
-                if (!(live && tinted && !copy && StretchTinted(texture, src, dst, mod))) {
-                    if (live) ClipStretch(from, dst);
-                    else dst = ClipScaledBlit(dst, from);
-                    SDL_RenderCopyF(m_renderer, tex, &from, &dst);
-                }
+                if (live) ClipStretch(from, dst);
+                else dst = ClipScaledBlit(dst, from);
+                if (!(live && StretchDirect(texture, from, dst, copy, mod))) SDL_RenderCopyF(m_renderer, tex, &from, &dst);
             }
             if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
@@ -385,37 +380,38 @@ bool RenderContext::BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect ds
     });
 }
 
-bool RenderContext::StretchTinted(const Texture& texture, SDL_Rect src, SDL_FRect dst, const uint32_t tint[4]) {
+bool RenderContext::StretchDirect(const Texture& texture, SDL_Rect src, SDL_FRect dst, bool copy, const uint32_t tint[4]) {
     if (!m_target || !texture.Streaming() || m_target->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(m_target))
         return false;
-    // Whole pixels, and only a stretch that lands wholly on the target and inside the clip (the rest,
-    // rare, is left to SDL): stretched into a scratch surface, then blended as SDL's modulating blitter.
-    const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                      static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-    int x0 = 0, y0 = 0, x1 = m_target->w, y1 = m_target->h;
+    const bool tinted = tint[0] != 255 || tint[1] != 255 || tint[2] != 255 || tint[3] != 255;
+    // A tinted copy without blending is left to SDL, as in BlitDirect.
+    if (copy ? tinted : !tinted && !pixels::ExactBlendAvailable()) return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.Width() || src.y + src.h > texture.Height()) return false;
+    // Whole pixels, as SDL's software renderer takes a destination (truncated); the part that lands on
+    // the target and inside the clip is made, the same pixels as a stretch of the whole.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y), w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return true;
+    int x0 = x, y0 = y, x1 = x + w, y1 = y + h;
     ClipToTarget(x0, y0, x1, y1);
-    if (to.w <= 0 || to.h <= 0 || to.x < x0 || to.y < y0 || to.x + to.w > x1 || to.y + to.h > y1) return false;
-    if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > texture.Width() || src.y + src.h > texture.Height())
-        return false;
-    SDL_RenderFlush(m_renderer); // what was drawn before lies under the picture
+    if (x1 <= x0 || y1 <= y0) return true;
     int pitch = 0;
-    auto* pixels = const_cast<uint32_t*>(texture.Pixels(pitch));
+    const uint32_t* pixels = texture.Pixels(pitch);
     if (!pixels) return false;
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(pixels, texture.Width(), texture.Height(), 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-    if (!view) return false;
-    if (!m_scratch || m_scratch->w < to.w || m_scratch->h < to.h) {
-        if (m_scratch) SDL_FreeSurface(m_scratch);
-        m_scratch = SDL_CreateRGBSurfaceWithFormat(0, std::max(to.w, 256), std::max(to.h, 256), 32, SDL_PIXELFORMAT_ARGB8888);
-    }
-    SDL_Rect into{0, 0, to.w, to.h};
-    const bool ok = m_scratch && SDL_SoftStretchLinear(view, &src, m_scratch, &into) == 0;
-    SDL_FreeSurface(view);
-    if (!ok) return false;
+    const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(src.y) * pitch) + src.x;
+    if (!m_stretch.Begin(from, pitch, src.w, src.h, w, h, x0 - x, x1 - x)) return false;
+    SDL_RenderFlush(m_renderer); // what was drawn before lies under the picture
+    const int n = x1 - x0;
+    m_row.resize(static_cast<size_t>(n));
     auto* out = static_cast<uint8_t*>(m_target->pixels);
-    for (int y = 0; y < to.h; ++y) {
-        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(m_scratch->pixels) + static_cast<ptrdiff_t>(y) * m_scratch->pitch);
-        auto* row = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(to.y + y) * m_target->pitch) + to.x;
-        pixels::BlendRowTinted(from, row, to.w, tint[0], tint[1], tint[2], tint[3]);
+    for (int row = y0; row < y1; ++row) {
+        auto* to = reinterpret_cast<uint32_t*>(out + static_cast<ptrdiff_t>(row) * m_target->pitch) + x0;
+        if (copy) {
+            m_stretch.Row(row - y, to);
+            continue;
+        }
+        m_stretch.Row(row - y, m_row.data());
+        if (tinted) pixels::BlendRowTinted(m_row.data(), to, n, tint[0], tint[1], tint[2], tint[3]);
+        else pixels::BlendRow(m_row.data(), to, n);
     }
     return true;
 }

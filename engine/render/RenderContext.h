@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelStretch.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Renderer;
@@ -151,10 +152,12 @@ private:
     bool BlitDirect(const Texture& texture, SDL_Rect src, SDL_Rect dst, bool copy);
     /// BlitDirect of a tinted picture, blended as SDL blends it (colour and alpha modulated; 0-255).
     bool BlitDirectTinted(const Texture& texture, SDL_Rect src, SDL_Rect dst, const uint32_t tint[4]);
-    /// A tinted picture stretched onto dst (whole pixels, wholly on the target) and blended straight in:
-    /// SDL's linear stretch into a scratch surface, then BlendRowTinted; false to leave it to SDL.
-    bool StretchTinted(const Texture& texture, SDL_Rect src, SDL_FRect dst, const uint32_t tint[4]);
-    SDL_Surface* m_scratch = nullptr; // StretchTinted's
+    /// A readable picture stretched onto dst (whole pixels, as SDL's software renderer takes it) straight
+    /// into the software target, a row at a time and only where it lands: copied (opaque, untinted) or
+    /// blended, tinted or not, as SDL blends; false to leave it to SDL.
+    bool StretchDirect(const Texture& texture, SDL_Rect src, SDL_FRect dst, bool copy, const uint32_t tint[4]);
+    pixels::Stretch m_stretch; // StretchDirect's, and its row
+    std::vector<uint32_t> m_row;
     /// BlitDirect's clipping and row loop; row(from, to, n) draws a row.
     template <typename Row>
     bool BlitRows(const Texture& texture, SDL_Rect src, SDL_Rect dst, Row row);

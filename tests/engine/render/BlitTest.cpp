@@ -111,14 +111,21 @@ TEST(Blit, ATintedBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
     ExpectDrawnDirectlyAsSdlDraws(blits);
 }
 
-TEST(Blit, ATintedStretchDrawnDirectlyIsTheSameAsSdls) {
-    const Color fade{1, 1, 1, 0.5f}, wash{0.8f, 0.4f, 0.2f, 0.9f};
-    // Pictures of 30 x 20 drawn larger or smaller.
+TEST(Blit, AStretchDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
+    if (!pixels::ExactBlendAvailable()) GTEST_SKIP() << "blended blits are left to SDL on this machine";
+    const Color fade{1, 1, 1, 0.5f}, wash{0.8f, 0.4f, 0.2f, 0.9f}, none = Color::White();
+    // Pictures of 30 x 20 drawn larger or smaller, plain, tinted and opaque, inside the output and over
+    // its edges (where SDL stretches the whole into a picture of its own and copies the part on the target).
     const std::vector<Blit> blits = {
-        {48, 48, 44, 26, false, false, fade, 30, 20}, // enlarged
-        {20, 70, 18, 12, false, false, wash, 30, 20}, // shrunk
-        {60, 30, 30, 46, false, false, fade, 30, 20}, // taller only
-        {90, 90, 40, 40, false, false, fade, 30, 20}, // over the edge: left to SDL
+        {48, 48, 44, 26, false, false, fade, 30, 20},  // enlarged
+        {20, 70, 18, 12, false, false, wash, 30, 20},  // shrunk
+        {60, 30, 30, 46, false, false, fade, 30, 20},  // taller only
+        {90, 90, 40, 40, false, false, fade, 30, 20},  // over the edge
+        {40, 50, 52, 33, false, false, none, 30, 20},  // plain, enlarged
+        {-6, 20, 31, 57, false, false, none, 30, 20},  // plain, over the left edge
+        {48, 48, 130, 111, true, false, none, 30, 20}, // opaque, covering the output: copied
+        {70, 10, 45, 29, true, false, none, 30, 20},   // opaque, over the top edge
+        {33.6f, 61.3f, 41, 27, false, false, none, 30, 20}, // between pixels
     };
     ExpectDrawnDirectlyAsSdlDraws(blits, true);
 }
