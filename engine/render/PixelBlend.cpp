@@ -65,7 +65,34 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int n) {
 
 void BlendRowTinted(const uint32_t* src, uint32_t* dst, int n, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     const bool colour = r != 255 || g != 255 || b != 255, alpha = a != 255;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#ifdef LH_BLEND_SSE2
+    // The same steps, two pixels in each half of a register, 16 bits a channel; x * 255 / 255 is x, so
+    // the steps the scalar loop skips are done unconditionally here.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i tint = _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
+                                       static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto div255 = [&](__m128i p) { // p at most 255 * 255
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(p, one), _mm_srli_epi16(p, 8)), 8);
+    };
+    const auto half = [&](__m128i s, __m128i d) {
+        s = div255(_mm_mullo_epi16(s, tint));
+        const __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); // alpha in every lane
+        s = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_andnot_si128(alphaLanes, sa), _mm_and_si128(alphaLanes, full))));
+        return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, sa))));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                             half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+#endif
+    for (; i < n; ++i) {
         const uint32_t s = src[i], d = dst[i];
         uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255, sa = s >> 24;
         if (colour) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -130,25 +131,40 @@ TEST(Blit, AStretchDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
     ExpectDrawnDirectlyAsSdlDraws(blits, true);
 }
 
-TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoes) {
+TEST(Blit, EveryPairOfSourceAndDestinationAlphaBlendsAsSdlDoesPlainOrTinted) {
     if (!pixels::ExactBlendAvailable()) GTEST_SKIP() << "blended blits are left to SDL on this machine";
-    // Rows of 256: source alpha a over destination alpha b, with channels that vary across the row.
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
-    for (uint32_t a = 0; a < 256; ++a)
-        for (uint32_t b = 0; b < 256; ++b) {
-            static_cast<uint32_t*>(src->pixels)[a * 256 + b] = (a << 24) | (b << 16) | ((255 - b) << 8) | ((a * 7 + b) & 255);
-            static_cast<uint32_t*>(dst->pixels)[a * 256 + b] = (b << 24) | ((a ^ b) << 16) | (a << 8) | (255 - a);
-        }
-    std::vector<uint32_t> ours(static_cast<uint32_t*>(dst->pixels), static_cast<uint32_t*>(dst->pixels) + 256 * 256);
-    for (int row = 0; row < 256; ++row) pixels::BlendRow(static_cast<uint32_t*>(src->pixels) + row * 256, &ours[row * 256], 256);
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
-    ASSERT_EQ(SDL_BlitSurface(src, nullptr, dst, nullptr), 0);
-    size_t differ = 0;
-    for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != static_cast<uint32_t*>(dst->pixels)[i];
-    EXPECT_EQ(differ, 0u);
-    SDL_FreeSurface(src);
-    SDL_FreeSurface(dst);
+    struct Tint {
+        uint8_t r, g, b, a;
+    };
+    const Tint tints[] = {{255, 255, 255, 255}, {255, 255, 255, 128}, {204, 102, 51, 255}, {10, 250, 128, 254}, {0, 0, 0, 1}, {255, 0, 255, 77}};
+    for (const Tint& t : tints) {
+        SCOPED_TRACE(::testing::Message() << "tint " << int(t.r) << " " << int(t.g) << " " << int(t.b) << " " << int(t.a));
+        // Rows of 256: source alpha a over destination alpha b, with channels that vary across the row.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (uint32_t a = 0; a < 256; ++a)
+            for (uint32_t b = 0; b < 256; ++b) {
+                static_cast<uint32_t*>(src->pixels)[a * 256 + b] = (a << 24) | (b << 16) | ((255 - b) << 8) | ((a * 7 + b) & 255);
+                static_cast<uint32_t*>(dst->pixels)[a * 256 + b] = (b << 24) | ((a ^ b) << 16) | (a << 8) | (255 - a);
+            }
+        std::vector<uint32_t> ours(static_cast<uint32_t*>(dst->pixels), static_cast<uint32_t*>(dst->pixels) + 256 * 256);
+        const bool plain = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+        for (int row = 0; row < 256; ++row)
+            for (const auto& [from, n] : {std::pair{0, 131}, std::pair{131, 125}}) { // lengths that leave tails
+                const uint32_t* s = static_cast<uint32_t*>(src->pixels) + row * 256 + from;
+                if (plain) pixels::BlendRow(s, &ours[row * 256 + from], n);
+                else pixels::BlendRowTinted(s, &ours[row * 256 + from], n, t.r, t.g, t.b, t.a);
+            }
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, t.r, t.g, t.b);
+        SDL_SetSurfaceAlphaMod(src, t.a);
+        ASSERT_EQ(SDL_BlitSurface(src, nullptr, dst, nullptr), 0);
+        size_t differ = 0;
+        for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != static_cast<uint32_t*>(dst->pixels)[i];
+        EXPECT_EQ(differ, 0u);
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(dst);
+    }
 }
 
 } // namespace
