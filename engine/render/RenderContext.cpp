@@ -69,6 +69,36 @@ uint64_t RenderContext::EndSigning() {
     return m_signature;
 }
 
+void RenderContext::BeginProbe(bool guess) {
+    m_probing = true;
+    m_probeGuess = guess;
+    m_covered = false;
+}
+
+bool RenderContext::EndProbe() {
+    m_probing = false;
+    m_probeGuess = false;
+    return m_covered;
+}
+
+bool RenderContext::QuadCovers(int srcW, int srcH, const Vec2 c[4]) const {
+    if (m_clipped) return false;
+    const Vec2 ex = c[1] - c[0], ey = c[3] - c[0];
+    const float w = ex.Length(), h = ey.Length();
+    if (w < 0.01f || h < 0.01f || std::fabs(Vec2::Dot(ex, ey)) > 1e-3f * w * h) return false;
+    // Mirrored or turned pictures are drawn from turned copies with soft edges.
+    if (Vec2::Cross(ex, ey) > 0 || std::fabs(std::atan2(ex.y, ex.x) * kRad2Deg) >= 0.01) return false;
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    if (std::fabs(w - srcW) < 1.0f && std::fabs(h - srcH) < 1.0f) {
+        const int x = static_cast<int>(std::lround(centre.x - srcW * 0.5f)), y = static_cast<int>(std::lround(centre.y - srcH * 0.5f));
+        return x <= 0 && y <= 0 && x + srcW >= m_width && y + srcH >= m_height;
+    }
+    // A stretch lands on whole pixels by truncating its corner and size (SDL's software renderer, and
+    // StretchDirect as it): a rectangle from at or before 0 to at or past the far edge covers it all.
+    const float left = centre.x - w * 0.5f, top = centre.y - h * 0.5f;
+    return left <= 0 && top <= 0 && left + w >= static_cast<float>(m_width) && top + h >= static_cast<float>(m_height);
+}
+
 void RenderContext::Sign(const void* data, size_t bytes) {
     // FNV-1a: the few dozen bytes of a draw.
     const auto* p = static_cast<const unsigned char*>(data);
@@ -155,6 +185,14 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                      Color tint) {
     SDL_Texture* tex = texture.Sdl();
     if (!tex || !m_renderer || tint.a <= 0 || Collecting()) return;
+    // An opaque picture copied over the whole output hides what was drawn before it.
+    const bool covers = texture.Opaque() && Channel(tint.a) == 255 &&
+                        QuadCovers(std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH))), c);
+    if (m_probing) {
+        m_covered = m_covered || covers;
+        return;
+    }
+    m_drewCover = m_drewCover || covers;
     if (m_signing) {
         const uint64_t id = texture.Id();
         const float src[4] = {srcX, srcY, srcW, srcH};
@@ -267,7 +305,7 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
 
 void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount) {
-    if (!m_renderer || vertexCount <= 0 || Collecting()) return;
+    if (!m_renderer || vertexCount <= 0 || Collecting() || m_probing) return;
     SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
     if (texture && !tex) return;
     if (m_signing) {
@@ -289,7 +327,7 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
 }
 
 void RenderContext::FillRect(float x, float y, float w, float h, Color color) {
-    if (!m_renderer || Collecting()) return;
+    if (!m_renderer || Collecting() || m_probing) return;
     if (m_signing) {
         const float r[4] = {x, y, w, h};
         Sign("fill", 4);
@@ -546,7 +584,7 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
     // A first pass that only finds the rasters a frame needs leaves the hint as it was.
     RasterHint unchanged;
     const bool collecting = Collecting();
-    if ((collecting || m_signing) && hint) {
+    if ((collecting || m_signing || m_probing) && hint) {
         unchanged = *hint;
         hint = &unchanged;
     }
@@ -569,6 +607,27 @@ void RenderContext::DrawSprite(const Sprite& sprite, const PixelTransform& t0, V
         const double f = static_cast<double>(cap) / std::max(wantW, wantH);
         wantW = std::clamp(static_cast<int>(std::lround(wantW * f)), 1, cap);
         wantH = std::clamp(static_cast<int>(std::lround(wantH * f)), 1, cap);
+    }
+    if (m_probeGuess) {
+        // Before a first frame's pictures are made: the raster if it is there, else what the picture's
+        // shapes tell of it.
+        int rw = 0, rh = 0;
+        bool opaque = false;
+        if (const Texture* there = m_textures->Find(sprite.File(), wantW, wantH)) {
+            opaque = there->Opaque();
+            rw = there->Width();
+            rh = there->Height();
+        } else {
+            opaque = m_textures->SureOpaque(sprite.File(), wantW, wantH, rw, rh);
+        }
+        if (!opaque || mode != SpriteDrawMode::Simple || Channel(tint.a) != 255) return;
+        const float sx = rw / texSize.x, sy = rh / texSize.y;
+        const Vec2 pivot = sprite.Pivot();
+        const float x0 = -pivot.x * localSize.x, y0 = -pivot.y * localSize.y, x1 = x0 + localSize.x, y1 = y0 + localSize.y;
+        const Vec2 c[4] = {t.Apply({x0, y0}), t.Apply({x1, y0}), t.Apply({x1, y1}), t.Apply({x0, y1})};
+        m_covered = m_covered || QuadCovers(std::max(1, static_cast<int>(std::lround(rect.width * sx))),
+                                            std::max(1, static_cast<int>(std::lround(rect.height * sy))), c);
+        return;
     }
     const Texture* raster = nullptr;
     if (hint && hint->shownWidth > 0 && (wantW != hint->shownWidth || wantH != hint->shownHeight)) {

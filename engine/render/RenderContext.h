@@ -126,6 +126,20 @@ public:
     /// they were (as in a collecting pass).
     void BeginSigning(uint64_t seed);
     uint64_t EndSigning();
+    /// Between BeginProbe and EndProbe nothing is drawn either (raster hints are left as they were): the
+    /// pass finds whether what is rendered covers the whole output with an opaque picture copied over
+    /// it, which hides everything drawn before. Pictures count by their rasters (made as a draw would
+    /// make them); with guess, none is made, and a picture without its raster yet counts when its shapes
+    /// tell it will be opaque (a scene's first frame, to leave hidden pictures out of its rasterising).
+    void BeginProbe(bool guess);
+    /// True when something between BeginProbe and now covers the output.
+    bool EndProbe();
+    /// True when a draw since the last call copied an opaque picture over the whole output.
+    bool TakeDrewCover() {
+        const bool c = m_drewCover;
+        m_drewCover = false;
+        return c;
+    }
     /// The software target's pixels already hold the start of the frame (a still layer put back): no clear.
     void SkipClear() { m_clearPending = false; }
     /// True in frames drawn as they come on a software target, where pictures are blitted straight into
@@ -143,6 +157,10 @@ private:
     SDL_FRect ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const;
     /// A pass that only finds the rasters a frame needs (see TextureCache::BeginCollect): no drawing.
     bool Collecting() const;
+    /// Whether a rectangle of srcW x srcH opaque source pixels drawn untinted onto corners c covers the
+    /// whole output, as DrawTexturedQuad places it (a same-size blit snapped to whole pixels, or a stretch).
+    bool QuadCovers(int srcW, int srcH, const Vec2 c[4]) const;
+    bool m_probing = false, m_probeGuess = false, m_covered = false, m_drewCover = false;
     /// Narrows a stretched copy to the source pixels that reach the output (software renderers).
     void ClipStretch(SDL_Rect& src, SDL_FRect& dst) const;
     /// Blends a translucent colour over whole pixels of m_target; false when it cannot (left to SDL).

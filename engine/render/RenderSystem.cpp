@@ -317,12 +317,17 @@ void RenderSystem::DrawFrame(World& world) {
         return a.creation < b.creation;
     });
     const bool firstOfScene = m_framesDrawn == 0 || m_sceneLoadedInFrame == world.Time().frameCount - 1;
+    // Renderers under an opaque picture that covers the whole output are hidden: they are not drawn,
+    // and a first frame does not wait for their pictures (they are made in the background after it).
+    size_t start = 0;
     if (firstOfScene) {
+        begin();
+        start = CoverIndex(true, nullptr);
         // The first frame of a run or of a scene draws many pictures for the first time: a pass that
         // draws nothing finds them, they are rasterised side by side, then the frame is drawn.
         m_textures->BeginCollect();
         begin();
-        for (const DrawItem& item : m_items) item.renderer->Render(m_context);
+        for (size_t i = start; i < m_items.size(); ++i) m_items[i].renderer->Render(m_context);
         for (const Overlay& o : m_overlays) o.draw(m_context);
         m_context.ClearClipRect();
         if (m_sceneLoadedInFrame == world.Time().frameCount - 1 && UsesManifest()) {
@@ -335,12 +340,18 @@ void RenderSystem::DrawFrame(World& world) {
         m_textures->RasteriseCollected(kRasterThreads, m_framesDrawn == 0 ? m_rasterStore.get() : nullptr);
     }
     begin();
+    // Whether what covered the output still does (with the rasters as drawn: exact); a first frame's
+    // guess from the pictures' shapes is checked so too.
+    const Renderer* cover = firstOfScene ? (start > 0 ? m_items[start].renderer : nullptr) : m_cover;
+    start = cover ? CoverIndex(false, cover) : 0;
+    m_hiddenSkipped += static_cast<int64_t>(start);
+    begin();
     m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output
     size_t first = 0;
     if (!firstOfScene && !m_textures->WaitsForRasters() && m_context.SoftwareTarget()) {
         // Frames drawn as they come put back what has not changed at the bottom of the frame.
         m_drawOrder.clear();
-        for (const DrawItem& item : m_items) m_drawOrder.push_back(item.renderer);
+        for (size_t i = start; i < m_items.size(); ++i) m_drawOrder.push_back(m_items[i].renderer);
         const SDL_Surface* target = m_context.SoftwareTarget();
         uint32_t clear[4];
         std::memcpy(clear, &bg, sizeof clear);
@@ -351,7 +362,13 @@ void RenderSystem::DrawFrame(World& world) {
     } else if (firstOfScene) {
         m_still.Reset();
     }
-    for (size_t i = first; i < m_items.size(); ++i) m_items[i].renderer->Render(m_context);
+    // The topmost renderer that draws a cover is looked at first next frame.
+    m_cover = start > 0 ? m_items[start].renderer : nullptr;
+    m_context.TakeDrewCover();
+    for (size_t i = start + first; i < m_items.size(); ++i) {
+        m_items[i].renderer->Render(m_context);
+        if (m_context.TakeDrewCover()) m_cover = m_items[i].renderer;
+    }
     for (const Overlay& o : m_overlays) o.draw(m_context);
     m_context.FinishClear();
     SDL_RenderFlush(m_renderer);
@@ -359,7 +376,32 @@ void RenderSystem::DrawFrame(World& world) {
     // at the loading screen's own first frame, which starts making them for the scene after it).
     std::string waitingName;
     if (m_sceneLoadedInFrame == world.Time().frameCount - 1 && !world.WaitingScene(waitingName)) m_textures->ReleaseHeld();
+    if (m_prefetchHidden && !firstOfScene && start > 0) {
+        // The pictures of renderers hidden since the scene's first frame are made in the background
+        // from the next frame on (the first one is shown without waiting for them), ready for when
+        // the cover goes.
+        m_textures->BeginCollect();
+        begin();
+        for (size_t i = 0; i < start; ++i) m_items[i].renderer->Render(m_context);
+        m_context.ClearClipRect();
+        for (const auto& [file, rw, rh] : m_textures->CollectedRasters()) m_textures->Prefetch(file, rw, rh);
+        m_textures->DropCollected();
+    }
+    m_prefetchHidden = firstOfScene && start > 0;
     ++m_framesDrawn;
+}
+
+size_t RenderSystem::CoverIndex(bool guess, const Renderer* only) {
+    // From the top down: the first renderer found covering hides the most. The bottom one hides nothing.
+    for (size_t k = m_items.size(); k-- > 1;) {
+        if (only && m_items[k].renderer != only) continue;
+        m_context.BeginProbe(guess);
+        m_items[k].renderer->Render(m_context);
+        m_context.ClearClipRect();
+        if (m_context.EndProbe()) return k;
+        if (only) return 0;
+    }
+    return 0;
 }
 
 bool RenderSystem::SaveScreenshot(const std::filesystem::path& png) {

@@ -94,6 +94,8 @@ public:
     /// The window's size in screen coordinates (while full screen, the size it had before and gets
     /// back); {0, 0} headless.
     std::pair<int, int> WindowSize() const;
+    /// Renderers left out of frames so far because an opaque picture over the whole output hid them.
+    int64_t HiddenRenderersSkipped() const { return m_hiddenSkipped; }
     /// Renderers at the bottom of frames drawn as they come that are put back as one still copy (StillLayer).
     size_t StillRenderers() const { return m_still.Renderers(); }
     /// The last drawn frame's pixel at a screen point (pixels, origin bottom-left), as a colour;
@@ -164,6 +166,13 @@ private:
     RenderContext m_context;
     std::vector<DrawItem> m_items;
     std::vector<Renderer*> m_drawOrder; // m_items' renderers, for the still layer
+    /// The index in m_items of the topmost renderer that covers the whole output with an opaque
+    /// picture (what is under it is hidden), 0 when none; only: look at that renderer alone.
+    size_t CoverIndex(bool guess, const Renderer* only);
+    const Renderer* m_cover = nullptr; // the renderer that covered the last frame (compared, never followed)
+    bool m_prefetchHidden = false;     // a first frame left hidden renderers out: make their pictures next
+    /// Counts renderers left out of frames, hidden under a cover (tests, bench).
+    int64_t m_hiddenSkipped = 0;
     StillLayer m_still;                 // the still bottom of frames drawn as they come
     std::vector<Overlay> m_overlays;
     int m_nextOverlay = 1;

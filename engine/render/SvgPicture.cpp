@@ -20,20 +20,43 @@ SvgPicture::SvgPicture(NSVGimage* image) : m_image(image) { lh_svg_size(image, &
 
 SvgPicture::~SvgPicture() { lh_svg_delete(m_image); }
 
-SDL_Surface* SvgPicture::Rasterise(int width, int height, int threads) const {
+float SvgPicture::Scale(int width, int height) const {
     // The scale and size as IMG_LoadSizedSVG_RW works them out.
     float scale = 1.0f;
     if (width > 0 && height > 0) scale = std::min(static_cast<float>(width) / m_width, static_cast<float>(height) / m_height);
     else if (width > 0) scale = static_cast<float>(width) / m_width;
     else if (height > 0) scale = static_cast<float>(height) / m_height;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::ceil(m_width * scale)),
-                                       static_cast<int>(std::ceil(m_height * scale)), 32, SDL_PIXELFORMAT_RGBA32);
+    return scale;
+}
+
+void SvgPicture::RasterSize(int width, int height, int& w, int& h) const {
+    const float scale = Scale(width, height);
+    w = static_cast<int>(std::ceil(m_width * scale));
+    h = static_cast<int>(std::ceil(m_height * scale));
+}
+
+bool SvgPicture::OpaqueAt(int width, int height) const {
+    const float scale = Scale(width, height);
+    int w = 0, h = 0;
+    RasterSize(width, height, w, h);
+    if (scale <= 0 || w <= 0 || h <= 0) return false;
+    return lh_svg_opaque_rect_covers(m_image, 0, 0, static_cast<float>(w) / scale, static_cast<float>(h) / scale) != 0;
+}
+
+SDL_Surface* SvgPicture::Rasterise(int width, int height, int threads, const std::atomic<bool>* stop) const {
+    const float scale = Scale(width, height);
+    int rw = 0, rh = 0;
+    RasterSize(width, height, rw, rh);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
     auto* pixels = static_cast<unsigned char*>(surface->pixels);
     const int bands = surface->w * surface->h >= kBandedPixels ? std::clamp(threads, 1, std::max(1, surface->h / 64)) : 1;
     bool ok = true;
-    if (bands <= 1) {
+    if (stop) {
+        const auto givenUp = [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load(std::memory_order_relaxed); };
+        ok = lh_svg_rasterise_unless(m_image, scale, pixels, surface->w, surface->h, surface->pitch, givenUp,
+                                     const_cast<std::atomic<bool>*>(stop)) != 0;
+    } else if (bands <= 1) {
         ok = lh_svg_rasterise(m_image, scale, pixels, surface->w, surface->h, surface->pitch) != 0;
     } else {
         // Each band steps every edge from the top and draws only its rows; the last pass over the whole

@@ -97,8 +97,9 @@ bool FullyOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-SDL_Surface* RasteriseSvg(const SvgPicture& picture, int width, int height, int threads = 1) {
-    return ToArgb(picture.Rasterise(width, height, threads));
+SDL_Surface* RasteriseSvg(const SvgPicture& picture, int width, int height, int threads = 1,
+                          const std::atomic<bool>* stop = nullptr) {
+    return ToArgb(picture.Rasterise(width, height, threads, stop));
 }
 
 } // namespace
@@ -113,6 +114,7 @@ TextureCache::~TextureCache() {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
+            m_quit = true; // a raster being made is given up
             m_queue.clear();
         }
         m_wake.notify_all();
@@ -298,6 +300,15 @@ const Texture* TextureCache::Find(const std::filesystem::path& file, int width, 
     return it->second.texture.get();
 }
 
+bool TextureCache::SureOpaque(const std::filesystem::path& file, int width, int height, int& w, int& h) {
+    width = std::clamp(width, 1, 8192);
+    height = std::clamp(height, 1, 8192);
+    const Source& src = LoadSource(file);
+    if (!src.svg) return false;
+    src.svg->RasterSize(width, height, w, h);
+    return src.svg->OpaqueAt(width, height);
+}
+
 std::vector<std::tuple<std::string, int, int>> TextureCache::CollectedRasters() const {
     std::vector<std::tuple<std::string, int, int>> out;
     out.reserve(m_collected.size());
@@ -430,8 +441,12 @@ void TextureCache::Work() {
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
-        job.made = RasteriseSvg(*job.svg, job.width, job.height);
+        job.made = RasteriseSvg(*job.svg, job.width, job.height, 1, &m_quit);
         lock.lock();
+        if (m_stop) {
+            if (job.made) SDL_FreeSurface(job.made);
+            return;
+        }
         if (job.made) m_doneBytes += static_cast<size_t>(job.made->pitch) * static_cast<size_t>(job.made->h);
         m_done.push_back(std::move(job));
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -63,6 +64,15 @@ public:
     bool Collecting() const { return m_collecting; }
     /// The SVG rasters noted since BeginCollect: file (as given) and size in pixels.
     std::vector<std::tuple<std::string, int, int>> CollectedRasters() const;
+    /// Ends collecting without making the noted rasters.
+    void DropCollected() {
+        m_collecting = false;
+        m_collected.clear();
+    }
+    /// True when the file's raster at width x height is sure to be opaque everywhere before it is made
+    /// (an SVG picture with a solid opaque rectangle under everything, see SvgPicture::OpaqueAt); the
+    /// raster's size in w x h. False for anything else.
+    bool SureOpaque(const std::filesystem::path& file, int width, int height, int& w, int& h);
     /// Makes the noted rasters on up to threads threads at once and stores them; ends collecting. With
     /// a store, the rasters it keeps are read from it instead, those it lacks are written to it, and it
     /// is left holding just these (the largest, up to its limit).
@@ -204,6 +214,7 @@ private:
     size_t m_doneBytes = 0;
     static constexpr size_t kDoneBytes = 2u << 20; // made and waiting for a frame to store them, at most (one may be larger)
     bool m_stop = false;
+    std::atomic<bool> m_quit{false}; // m_stop, read by the raster being made
     std::unordered_set<std::string> m_pending;
 };
 

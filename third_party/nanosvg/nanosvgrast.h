@@ -154,6 +154,11 @@ struct NSVGrasterizer
 	/* Little Helpers: when bandY1 > 0, only rows bandY0 .. bandY1-1 are drawn (every edge is still
 	   stepped from the top, so they are the rows the whole picture gets) and nothing is unpremultiplied. */
 	int bandY0, bandY1;
+	/* Little Helpers: when set, asked before each shape whether to give up; stopped is then set and
+	   the pixels are left unfinished. */
+	int (*giveUp)(void* context);
+	void* giveUpContext;
+	int stopped;
 };
 
 NSVG_EXPORT NSVGrasterizer* nsvgCreateRasterizer(void)
@@ -1401,6 +1406,10 @@ NSVG_EXPORT void nsvgRasterize(NSVGrasterizer* r,
 		memset(&dst[i*stride], 0, w*4);
 
 	for (shape = image->shapes; shape != NULL; shape = shape->next) {
+		if (r->giveUp && r->giveUp(r->giveUpContext)) {
+			r->stopped = 1;
+			break;
+		}
 		if (!(shape->flags & NSVG_FLAGS_VISIBLE))
 			continue;
 
@@ -1458,7 +1467,7 @@ NSVG_EXPORT void nsvgRasterize(NSVGrasterizer* r,
 		}
 	}
 
-	if (r->bandY1 <= 0)
+	if (r->bandY1 <= 0 && !r->stopped)
 		nsvg__unpremultiplyAlpha(dst, w, h, stride);
 
 	r->bitmap = NULL;
