@@ -1,6 +1,8 @@
 // Drawing cost with the software renderer off-screen at 1280 x 720: a full frame of 100 SVG sprites
 // (30 of them turned) and two lines of text, against a frame that only clears; and a zoomed background
-// stretched to the output, by SDL and by the row-at-a-time stretch.
+// stretched to the output, by SDL and by the row-at-a-time stretch; and a room's background rasterised.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/core/BuildPaths.h"
 #include "engine/render/PixelStretch.h"
+#include "engine/render/SvgPicture.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -100,5 +104,17 @@ void StretchBackground(benchmark::State& state) {
     SDL_FreeSurface(picture);
 }
 BENCHMARK(StretchBackground)->ArgName("ours")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The living room's background at the size a 1280 x 720 window draws it, on one thread.
+void RasteriseRoomBackground(benchmark::State& state) {
+    std::ifstream in(eng::BuiltAssetsDir() / "sprites/keting/room_background.svg", std::ios::binary);
+    const auto picture = eng::SvgPicture::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!picture) {
+        state.SkipWithError("no picture");
+        return;
+    }
+    for (auto _ : state) SDL_FreeSurface(picture->Rasterise(1680, 960));
+}
+BENCHMARK(RasteriseRoomBackground)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -47,7 +47,15 @@ SDL_Surface* SvgPicture::Rasterise(int width, int height, int threads, const std
     const float scale = Scale(width, height);
     int rw = 0, rh = 0;
     RasterSize(width, height, rw, rh);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_RGBA32);
+    // The rasteriser clears every row it draws: the pixels are not cleared first (SDL clears a new
+    // surface), which for a background is a pass over megabytes saved.
+    SDL_Surface* surface = nullptr;
+    if (rw > 0 && rh > 0) {
+        void* memory = SDL_malloc(static_cast<size_t>(rw) * static_cast<size_t>(rh) * 4);
+        surface = memory ? SDL_CreateRGBSurfaceWithFormatFrom(memory, rw, rh, 32, rw * 4, SDL_PIXELFORMAT_RGBA32) : nullptr;
+        if (surface) surface->flags &= ~SDL_PREALLOC; // the surface frees the memory (SDL_free)
+        else SDL_free(memory);
+    }
     if (!surface) return nullptr;
     auto* pixels = static_cast<unsigned char*>(surface->pixels);
     const int bands = surface->w * surface->h >= kBandedPixels ? std::clamp(threads, 1, std::max(1, surface->h / 64)) : 1;

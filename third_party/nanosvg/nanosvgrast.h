@@ -1015,6 +1015,20 @@ static void nsvg__scanlineSolid(unsigned char* dst, int count, unsigned char* co
 
 		for (i = 0; i < count; i++) {
 			int r,g,b;
+			/* Little Helpers: a pixel the shape does not touch, and one an opaque colour wholly covers,
+			   take the shortcut the blend below comes to (left as it is; the colour as it is): the same
+			   pixels, without the arithmetic that most of a large shape's pixels need none of. */
+			if (cover[0] == 0 || (cover[0] == 255 && ca == 255)) {
+				if (cover[0] != 0) {
+					dst[0] = (unsigned char)cr;
+					dst[1] = (unsigned char)cg;
+					dst[2] = (unsigned char)cb;
+					dst[3] = 255;
+				}
+				cover++;
+				dst += 4;
+				continue;
+			}
 			int a = nsvg__div255((int)cover[0] * ca);
 			int ia = 255 - a;
 			// Premultiply
@@ -1139,9 +1153,16 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 	int xmin, xmax;
 
 	const int rows = r->bandY1 > 0 ? r->bandY1 : r->height;
-	for (y = 0; y < rows; y++) {
+	/* Little Helpers: rows above the shape's first edge and below its last do nothing, and a row's
+	   coverage is cleared only where the row before wrote it (the same pixels, in time that follows the
+	   shape's size rather than the picture's). */
+	int first = 0;
+	if (r->nedges > 0) first = (int)floorf(r->edges[0].y0 / NSVG__SUBSAMPLES) - 1;
+	if (first < 0) first = 0;
+	memset(r->scanline, 0, r->width);
+	for (y = first; y < rows; y++) {
 		const int drawn = y >= r->bandY0;
-		memset(r->scanline, 0, r->width);
+		if (e >= r->nedges && active == NULL) break;
 		xmin = r->width;
 		xmax = 0;
 		for (s = 0; s < NSVG__SUBSAMPLES; ++s) {
@@ -1216,6 +1237,8 @@ static void nsvg__rasterizeSortedEdges(NSVGrasterizer *r, float tx, float ty, fl
 		if (xmin <= xmax && drawn) {
 			nsvg__scanlineSolid(&r->bitmap[y * r->stride] + xmin*4, xmax-xmin+1, &r->scanline[xmin], xmin, y, tx,ty, scale, cache);
 		}
+		if (xmin <= xmax)
+			memset(&r->scanline[xmin], 0, xmax-xmin+1);
 	}
 
 }
@@ -1229,7 +1252,8 @@ static void nsvg__unpremultiplyAlpha(unsigned char* image, int w, int h, int str
 		unsigned char *row = &image[y*stride];
 		for (x = 0; x < w; x++) {
 			int r = row[0], g = row[1], b = row[2], a = row[3];
-			if (a != 0) {
+			/* Little Helpers: an opaque pixel stays as it is (x * 255 / 255), without three divisions. */
+			if (a != 0 && a != 255) {
 				row[0] = (unsigned char)(r*255/a);
 				row[1] = (unsigned char)(g*255/a);
 				row[2] = (unsigned char)(b*255/a);
@@ -1396,14 +1420,15 @@ NSVG_EXPORT void nsvgRasterize(NSVGrasterizer* r,
 	r->height = h;
 	r->stride = stride;
 
+	/* Little Helpers: cleared before anything can fail (the pixels are not cleared beforehand). */
+	for (i = r->bandY1 > 0 ? r->bandY0 : 0; i < (r->bandY1 > 0 ? r->bandY1 : h); i++)
+		memset(&dst[i*stride], 0, w*4);
+
 	if (w > r->cscanline) {
 		r->cscanline = w;
 		r->scanline = (unsigned char*)realloc(r->scanline, w);
 		if (r->scanline == NULL) return;
 	}
-
-	for (i = r->bandY1 > 0 ? r->bandY0 : 0; i < (r->bandY1 > 0 ? r->bandY1 : h); i++)
-		memset(&dst[i*stride], 0, w*4);
 
 	for (shape = image->shapes; shape != NULL; shape = shape->next) {
 		if (r->giveUp && r->giveUp(r->giveUpContext)) {

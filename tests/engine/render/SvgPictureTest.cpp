@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/BuildPaths.h"
@@ -52,6 +53,34 @@ TEST(SvgPicture, EveryGamePictureMadeInBandsIsTheWholeRasterToTheBit) {
             SDL_FreeSurface(banded);
         }
         SDL_FreeSurface(whole);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100) << "the game's pictures were found";
+}
+
+// Every picture of the game, at the size a 640 x 360 window gives a background and the size of a button, as
+// SDL_image makes it from the same text.
+TEST(SvgPicture, EveryGamePictureIsSdlImagesRasterToTheBit) {
+    int pictures = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(BuiltAssetsDir())) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        auto picture = SvgPicture::Parse(text);
+        if (!picture) continue;
+        SCOPED_TRACE(entry.path().string());
+        for (auto [w, h] : {std::pair{840, 480}, std::pair{147, 147}}) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+            SDL_Surface* theirs = IMG_LoadSizedSVG_RW(rw, w, h);
+            SDL_RWclose(rw);
+            ASSERT_NE(theirs, nullptr) << IMG_GetError();
+            SDL_Surface* ours = picture->Rasterise(w, h);
+            ASSERT_NE(ours, nullptr);
+            EXPECT_EQ(ours->format->format, theirs->format->format);
+            EXPECT_TRUE(SamePixels(ours, theirs)) << w << " x " << h;
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(theirs);
+        }
         ++pictures;
     }
     EXPECT_GT(pictures, 100) << "the game's pictures were found";
