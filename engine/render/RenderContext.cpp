@@ -183,8 +183,7 @@ SDL_FRect RenderContext::ClipScaledBlit(SDL_FRect dst, SDL_Rect& src) const {
 
 void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float srcY, float srcW, float srcH, const Vec2 c[4],
                                      Color tint) {
-    SDL_Texture* tex = texture.Sdl();
-    if (!tex || !m_renderer || tint.a <= 0 || Collecting()) return;
+    if (!texture.Valid() || !m_renderer || tint.a <= 0 || Collecting()) return;
     // An opaque picture copied over the whole output hides what was drawn before it.
     const bool covers = texture.Opaque() && Channel(tint.a) == 255 &&
                         QuadCovers(std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH))), c);
@@ -214,16 +213,25 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
         const Vec2 dir = mirrored ? -ex : ex;
         const double angle = std::atan2(dir.y, dir.x) * kRad2Deg;
         const Vec2 centre = (c[0] + c[2]) * 0.5f;
-        SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-        SDL_SetTextureAlphaMod(tex, Channel(tint.a));
+        const bool copy = !mirrored && std::fabs(angle) < 0.01 && texture.Opaque() && Channel(tint.a) == 255;
+        // The SDL texture, tinted, for what SDL draws (a picture held in its own pixels gets one only then).
+        const auto sdl = [&]() -> SDL_Texture* {
+            SDL_Texture* t = texture.Sdl();
+            if (!t) return nullptr;
+            SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+            SDL_SetTextureAlphaMod(t, Channel(tint.a));
+            SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            return t;
+        };
+        const auto sdlDone = [&](SDL_Texture* t) {
+            if (t && copy) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        };
         const SDL_Rect src{static_cast<int>(std::lround(srcX)), static_cast<int>(std::lround(srcY)),
                            std::max(1, static_cast<int>(std::lround(srcW))), std::max(1, static_cast<int>(std::lround(srcH)))};
         ++m_drawCalls;
         if (!mirrored && std::fabs(angle) < 0.01) {
             // A fully opaque picture drawn untinted covers what is under it: copy it without blending
             // (full-screen backgrounds cost several times less so in software).
-            const bool copy = texture.Opaque() && Channel(tint.a) == 255;
-            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             if (std::fabs(w - src.w) < 1.0f && std::fabs(h - src.h) < 1.0f) {
                 // Same size as the source: snap to whole pixels so the blit copies without scaling.
                 const SDL_Rect dst{static_cast<int>(std::lround(centre.x - src.w * 0.5f)),
@@ -238,7 +246,11 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 // A tinted picture (a fade, a colour wash) is blended straight in too, as SDL's modulating
                 // blitter does; a tinted copy without blending is left to SDL.
                 const bool direct = plain ? BlitDirect(texture, src, dst, copy) : !copy && BlitDirectTinted(texture, src, dst, mod);
-                if (!direct) SDL_RenderCopy(m_renderer, tex, &src, &dst);
+                if (!direct) {
+                    SDL_Texture* tex = sdl();
+                    if (tex) SDL_RenderCopy(m_renderer, tex, &src, &dst);
+                    sdlDone(tex);
+                }
             } else {
                 FinishClear();
                 SDL_Rect from = src;
@@ -250,9 +262,12 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                 const uint32_t mod[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
                 if (live) ClipStretch(from, dst);
                 else dst = ClipScaledBlit(dst, from);
-                if (!(live && StretchDirect(texture, from, dst, copy, mod))) SDL_RenderCopyF(m_renderer, tex, &from, &dst);
+                if (!(live && StretchDirect(texture, from, dst, copy, mod))) {
+                    SDL_Texture* tex = sdl();
+                    if (tex) SDL_RenderCopyF(m_renderer, tex, &from, &dst);
+                    sdlDone(tex);
+                }
             }
-            if (copy) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             return;
         }
         FinishClear();
@@ -268,21 +283,24 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
                                         ? m_textures->Rotated(texture, src.x, src.y, src.w, src.h, iw, ih, angle, mirrored)
                                         : m_textures->RotatedKept(texture, src.x, src.y, src.w, src.h, iw, ih, turn, mirrored);
             if (turned) {
-                SDL_Texture* t = turned->Sdl();
-                SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-                SDL_SetTextureAlphaMod(t, Channel(tint.a));
                 const SDL_Rect at{dst.x - (turned->Width() - iw) / 2, dst.y - (turned->Height() - ih) / 2, turned->Width(),
                                   turned->Height()};
                 const bool plain =
                     Channel(tint.r) == 255 && Channel(tint.g) == 255 && Channel(tint.b) == 255 && Channel(tint.a) == 255;
                 const SDL_Rect whole{0, 0, turned->Width(), turned->Height()};
                 const uint32_t mod[4] = {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
-                if (!(plain ? BlitDirect(*turned, whole, at, false) : BlitDirectTinted(*turned, whole, at, mod)))
-                    SDL_RenderCopy(m_renderer, t, nullptr, &at);
+                if (!(plain ? BlitDirect(*turned, whole, at, false) : BlitDirectTinted(*turned, whole, at, mod))) {
+                    if (SDL_Texture* t = turned->Sdl()) {
+                        SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+                        SDL_SetTextureAlphaMod(t, Channel(tint.a));
+                        SDL_RenderCopy(m_renderer, t, nullptr, &at);
+                    }
+                }
                 return;
             }
         }
-        SDL_RenderCopyEx(m_renderer, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_Texture* tex = sdl();
+        if (tex) SDL_RenderCopyEx(m_renderer, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         return;
     }
 
@@ -306,8 +324,7 @@ void RenderContext::DrawTexturedQuad(const Texture& texture, float srcX, float s
 void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount) {
     if (!m_renderer || vertexCount <= 0 || Collecting() || m_probing) return;
-    SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
-    if (texture && !tex) return;
+    if (texture && !texture->Valid()) return;
     if (m_signing) {
         const uint64_t id = texture ? texture->Id() : 0;
         Sign(&id, sizeof id);
@@ -317,6 +334,8 @@ void RenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices,
         return;
     }
     FinishClear();
+    SDL_Texture* tex = texture ? texture->Sdl() : nullptr;
+    if (texture && !tex) return;
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);

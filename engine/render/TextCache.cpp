@@ -22,8 +22,7 @@ const Texture* TextCache::Get(TextureCache& textures, std::string_view text, con
     if (!font) return nullptr;
     SDL_Surface* s = font->Render(text, style.maxWidth, style.alignment, style.lineSpacing);
     if (!s) return nullptr;
-    m_texture = textures.FromSurface(s);
-    SDL_FreeSurface(s);
+    m_texture = textures.Adopt(s);
     ++m_renders;
     return m_texture.get();
 }

@@ -122,6 +122,7 @@ TextureCache::~TextureCache() {
     }
     for (Job& j : m_done)
         if (j.made) SDL_FreeSurface(j.made);
+    for (SDL_Surface* s : m_toFree) SDL_FreeSurface(s);
     m_entries.clear();
     m_sizes.clear();
     for (auto& [file, src] : m_sources)
@@ -186,8 +187,7 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface,
     e.lastUsed = m_frame;
     if (!surface) return nullptr;
     const bool fresh = !e.texture;
-    e.texture = FromSurface(surface, opaque);
-    SDL_FreeSurface(surface);
+    e.texture = Adopt(surface, opaque);
     if (e.texture) {
         m_bytes += e.texture->Bytes();
         std::string file;
@@ -195,6 +195,18 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface,
         if (fresh && SplitKey(key, file, w, h)) m_sizes[file].emplace_back(w, h);
     }
     return e.texture.get();
+}
+
+std::unique_ptr<Texture> TextureCache::Adopt(SDL_Surface* surface, std::optional<bool> opaque) {
+    if (!surface) return nullptr;
+    if (m_software && m_renderer && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
+        !(surface->flags & SDL_PREALLOC)) {
+        const bool o = opaque ? *opaque : FullyOpaque(surface);
+        return std::make_unique<Texture>(surface, m_renderer, m_alive, o);
+    }
+    std::unique_ptr<Texture> t = FromSurface(surface, opaque);
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 std::unique_ptr<Texture> TextureCache::FromSurface(SDL_Surface* surface, std::optional<bool> opaque) {
@@ -436,12 +448,26 @@ void TextureCache::Work() {
     for (;;) {
         // Finished rasters wait for the next frame to be stored; past a few MB of them the thread
         // waits until they are, so a zoom of many pictures never holds more than that in flight.
-        m_wake.wait(lock, [this] { return m_stop || (!m_queue.empty() && m_doneBytes < kDoneBytes); });
+        m_wake.wait(lock, [this] { return m_stop || !m_toFree.empty() || (!m_queue.empty() && m_doneBytes < kDoneBytes); });
         if (m_stop) return;
+        if (!m_toFree.empty()) {
+            // Dropped rasters are given back here: unmapping megabytes costs a frame a millisecond.
+            std::vector<SDL_Surface*> pixels;
+            pixels.swap(m_toFree);
+            lock.unlock();
+            for (SDL_Surface* s : pixels) SDL_FreeSurface(s);
+            lock.lock();
+            continue;
+        }
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
         lock.unlock();
         job.made = RasteriseSvg(*job.svg, job.width, job.height, 1, &m_quit);
+        // Looked over here, not when the frame stores it (a background is megabytes of pixels).
+        if (job.made) {
+            job.opaque = FullyOpaque(job.made);
+            job.opaqueKnown = true;
+        }
         lock.lock();
         if (m_stop) {
             if (job.made) SDL_FreeSurface(job.made);
@@ -467,7 +493,7 @@ void TextureCache::StoreFinished() {
         }
         if (!j.made) Log::Error("cannot rasterise " + j.file);
         ++m_rasterisations;
-        if (Store(j.key, j.made) && j.prefetch) {
+        if (Store(j.key, j.made, j.opaqueKnown ? std::optional<bool>(j.opaque) : std::nullopt) && j.prefetch) {
             // Made for a scene still to come: kept from eviction until it is drawn or let go.
             Entry& e = m_entries[j.key];
             e.held = true;
@@ -594,9 +620,7 @@ std::unique_ptr<Texture> TextureCache::MakeTurnedFast(const Texture& source, int
     }
     const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<ptrdiff_t>(srcY) * pitch) + srcX;
     pixels::Turn(from, pitch, srcW, srcH, w, h, angle, mirrored, static_cast<uint32_t*>(out->pixels), bw, bh);
-    std::unique_ptr<Texture> t = FromSurface(out, false);
-    SDL_FreeSurface(out);
-    return t;
+    return Adopt(out, false);
 }
 
 void TextureCache::BeginFrame() {
@@ -637,10 +661,25 @@ void TextureCache::Evict(size_t incoming) {
     for (const auto& [used, key] : old) {
         if (m_bytes + incoming <= m_budget) break;
         auto it = m_entries.find(key);
-        if (it->second.texture) m_bytes -= it->second.texture->Bytes();
+        if (it->second.texture) {
+            m_bytes -= it->second.texture->Bytes();
+            if (SDL_Surface* pixels = it->second.texture->TakeSurface()) FreeLater(pixels);
+        }
         Forget(key);
         m_entries.erase(it);
     }
+}
+
+void TextureCache::FreeLater(SDL_Surface* pixels) {
+    if (!m_worker.joinable()) {
+        SDL_FreeSurface(pixels);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_toFree.push_back(pixels);
+    }
+    m_wake.notify_one();
 }
 
 void TextureCache::Forget(const std::string& key) {

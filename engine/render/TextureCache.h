@@ -96,6 +96,9 @@ public:
     /// Makes an uncached texture from a surface (text). The caller owns the result.
     /// opaque: whether every pixel is opaque, when known (else the surface is looked over).
     std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
+    /// FromSurface for a surface handed over (freed here). On a software renderer an ARGB8888 surface
+    /// becomes the texture's own pixels: nothing is copied (its SDL texture is made if SDL draws it).
+    std::unique_ptr<Texture> Adopt(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
 
     /// A copy of part of a texture turned by angle degrees (clockwise on screen) and drawn w x h,
     /// optionally mirrored, for software renderers where turning a picture costs far more than
@@ -180,7 +183,8 @@ private:
         bool kept = false;     // the store keeps this raster (read from it, or written to it when made)
         bool fromStore = false;
         bool damaged = false;  // the store's file of it was unusable
-        bool opaque = false;   // read from the store: every pixel is opaque
+        bool opaque = false;   // every pixel is opaque (read from the store, or looked over: opaqueKnown)
+        bool opaqueKnown = false;
     };
     void Work();
     void StoreFinished();
@@ -214,6 +218,9 @@ private:
     size_t m_doneBytes = 0;
     static constexpr size_t kDoneBytes = 2u << 20; // made and waiting for a frame to store them, at most (one may be larger)
     bool m_stop = false;
+    std::vector<SDL_Surface*> m_toFree; // dropped rasters' pixels, freed by the background thread
+    /// Frees an evicted raster's pixels on the background thread (at once when there is none).
+    void FreeLater(SDL_Surface* pixels);
     std::atomic<bool> m_quit{false}; // m_stop, read by the raster being made
     std::unordered_set<std::string> m_pending;
 };

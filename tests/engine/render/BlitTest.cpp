@@ -58,9 +58,8 @@ std::vector<uint32_t> DrawBlits(const std::vector<Blit>& blits, bool direct, boo
         uint32_t seed = 1;
         for (const Blit& b : blits) {
             const int pw = b.pictureW ? b.pictureW : b.w, ph = b.pictureH ? b.pictureH : b.h;
-            SDL_Surface* picture = Noise(pw, ph, ++seed, b.opaque);
-            const auto texture = cache.FromSurface(picture);
-            SDL_FreeSurface(picture);
+            // Held in its own pixels, as the cache holds rasters: SDL's drawing makes its SDL texture then.
+            const auto texture = cache.Adopt(Noise(pw, ph, ++seed, b.opaque));
             const float l = b.x - b.w * 0.5f, t = b.y - b.h * 0.5f;
             const Vec2 corners[4] = {{l, t + b.h}, {l + b.w, t + b.h}, {l + b.w, t}, {l, t}};
             if (b.clip) c.SetClipRect(20.5f, 10.2f, 50, 40);
