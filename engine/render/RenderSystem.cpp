@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <new>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -105,11 +106,22 @@ void RenderSystem::DestroyRenderer() {
     m_renderer = nullptr;
     if (m_surface) SDL_FreeSurface(m_surface);
     m_surface = nullptr;
+    m_surfaceMemory.reset();
 }
 
 bool RenderSystem::MakeOffScreen(int width, int height) {
     DestroyRenderer();
-    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The output starts half a page past a page boundary. Pictures' pixels start just past one (large
+    // blocks are mapped whole pages), and a row copied to an address a few bytes past where it is
+    // read from, modulo 4 KB, makes the processor take each read for one of the writes just before it
+    // (copies of whole rows run several times slower).
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    m_surfaceMemory.reset(new (std::nothrow) uint8_t[bytes + 8192]);
+    if (m_surfaceMemory) {
+        const uintptr_t base = reinterpret_cast<uintptr_t>(m_surfaceMemory.get());
+        void* pixels = m_surfaceMemory.get() + (((base + 4095) & ~uintptr_t{4095}) - base) + 2048 + 64;
+        m_surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    }
     if (m_surface) m_renderer = SDL_CreateSoftwareRenderer(m_surface);
     if (!m_renderer) {
         Log::Error(std::string("cannot make the off-screen renderer: ") + SDL_GetError());

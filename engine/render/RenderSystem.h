@@ -145,6 +145,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;
+    std::unique_ptr<uint8_t[]> m_surfaceMemory; // m_surface's pixels (see MakeOffScreen)
     bool m_videoStarted = false;
     std::shared_ptr<int> m_alive;
     void PrepareWaitingScene(World& world);

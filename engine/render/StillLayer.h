@@ -40,10 +40,12 @@ private:
 
     std::vector<uint64_t> m_signatures; // of the leading renderers, last frame
     std::vector<int> m_stillFor;        // frames each has drawn the same
-    std::vector<uint32_t> m_pixels;     // the output after the layer's renderers
+    std::vector<uint32_t> m_pixels;     // the output after the layer's renderers, from m_offset on
+    size_t m_offset = 0;
     int m_width = 0, m_height = 0;
     size_t m_count = 0;                 // renderers in m_pixels
     uint64_t m_signature = 0;           // Combined(m_count) when it was kept
+    size_t m_lastStill = 0;             // the still run's length last frame
 };
 
 } // namespace eng
