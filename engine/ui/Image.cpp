@@ -141,6 +141,22 @@ void Image::Draw(RenderContext& context) {
         context.FillRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y), col);
         return;
     }
+    const bool straightFill = fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical;
+    if (!s && type == ImageType::Filled && straightFill && t.ax.y == 0 && t.ay.x == 0 && context.DrawsAsItComes()) {
+        // A plain colour filled across or up (a bar, a banner filling in) is a rectangle too: a fill in
+        // frames drawn as they come (SDL's triangles for it cost up to 2 ms; screenshots keep them).
+        const std::vector<Vec2> quad = FillTriangles(fillMethod, fillOrigin, fillAmount, fillClockwise);
+        if (quad.empty()) return;
+        Vec2 lo = quad[0], hi = quad[0];
+        for (Vec2 q : quad) {
+            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+        }
+        const Vec2 a = t.Apply({r.x + lo.x * r.width, r.y + lo.y * r.height});
+        const Vec2 b = t.Apply({r.x + hi.x * r.width, r.y + hi.y * r.height});
+        context.FillRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y), col);
+        return;
+    }
     if (type == ImageType::Filled || !s) {
         const std::vector<Vec2> tris = type == ImageType::Filled
                                            ? FillTriangles(fillMethod, fillOrigin, fillAmount, fillClockwise)

@@ -33,25 +33,32 @@ Vec2 Clock(float degrees, float r = 0.75f) {
 class FillAt40 : public ::testing::TestWithParam<FillCase> {};
 
 // A plain red 400 x 400 image filled to 40 % in the middle of a black 1280 x 720 frame, read back pixel
-// by pixel.
+// by pixel: in an exact frame (a screenshot's) and in frames drawn as they come (a window's, where a
+// straight fill is drawn as a filled rectangle).
 TEST_P(FillAt40, ShowsFortyPercentFromItsOrigin) {
-    TestWorld tw;
-    RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(RenderConfig{}));
-    ASSERT_TRUE(rs.Ok());
-    Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
-    Image& image = MakeImage(canvas, "Fill", {0, 0}, {400, 400});
-    image.color = {1, 0, 0, 1};
-    image.type = ImageType::Filled;
-    image.fillMethod = GetParam().method;
-    image.fillOrigin = GetParam().origin;
-    image.fillClockwise = GetParam().clockwise;
-    image.fillAmount = 0.4f;
-    tw.Step();
-    rs.DrawFrame(tw.world());
-    for (const FillSample& s : GetParam().samples) {
-        const Color c = rs.PixelAt({440 + 400 * s.at.x, 160 + 400 * s.at.y});
-        if (s.filled) EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f) << "expected red at " << s.at.x << ", " << s.at.y;
-        else EXPECT_LT(c.r, 0.1f) << "expected nothing at " << s.at.x << ", " << s.at.y;
+    for (bool live : {false, true}) {
+        SCOPED_TRACE(live ? "frames drawn as they come" : "an exact frame");
+        TestWorld tw;
+        RenderConfig rc;
+        rc.drawEveryFrame = live;
+        RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(rc));
+        ASSERT_TRUE(rs.Ok());
+        Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
+        Image& image = MakeImage(canvas, "Fill", {0, 0}, {400, 400});
+        image.color = {1, 0, 0, 1};
+        image.type = ImageType::Filled;
+        image.fillMethod = GetParam().method;
+        image.fillOrigin = GetParam().origin;
+        image.fillClockwise = GetParam().clockwise;
+        image.fillAmount = 0.4f;
+        tw.Step();
+        tw.Step();
+        if (!live) rs.DrawFrame(tw.world());
+        for (const FillSample& s : GetParam().samples) {
+            const Color c = rs.PixelAt({440 + 400 * s.at.x, 160 + 400 * s.at.y});
+            if (s.filled) EXPECT_TRUE(c.r > 0.9f && c.g < 0.1f) << "expected red at " << s.at.x << ", " << s.at.y;
+            else EXPECT_LT(c.r, 0.1f) << "expected nothing at " << s.at.x << ", " << s.at.y;
+        }
     }
 }
 
