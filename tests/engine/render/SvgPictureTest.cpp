@@ -32,58 +32,58 @@ bool SamePixels(const SDL_Surface* a, const SDL_Surface* b) {
     return true;
 }
 
-// Every picture of the game, at a size made in bands, in two, three and seven bands.
-TEST(SvgPicture, EveryGamePictureMadeInBandsIsTheWholeRasterToTheBit) {
-    int pictures = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(BuiltAssetsDir())) {
-        if (entry.path().extension() != ".svg") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        auto picture = SvgPicture::Parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-        if (!picture) continue;
-        SCOPED_TRACE(entry.path().string());
-        // Just over the size from which rasters are made in bands.
-        const double k = std::sqrt(1.2 * SvgPicture::kBandedPixels / (picture->Width() * picture->Height()));
-        const int w = static_cast<int>(std::ceil(picture->Width() * k)), h = static_cast<int>(std::ceil(picture->Height() * k));
-        SDL_Surface* whole = picture->Rasterise(w, h);
-        ASSERT_NE(whole, nullptr);
-        for (int threads : {2, 3, 7}) {
-            SDL_Surface* banded = picture->Rasterise(w, h, threads);
-            ASSERT_NE(banded, nullptr);
-            EXPECT_TRUE(SamePixels(whole, banded)) << threads << " bands";
-            SDL_FreeSurface(banded);
-        }
-        SDL_FreeSurface(whole);
-        ++pictures;
-    }
-    EXPECT_GT(pictures, 100) << "the game's pictures were found";
-}
-
-// Every picture of the game, at the size a 640 x 360 window gives a background and the size of a button, as
-// SDL_image makes it from the same text.
-TEST(SvgPicture, EveryGamePictureIsSdlImagesRasterToTheBit) {
+// Calls check(text, picture) for every SVG picture of the game (its path traced) and expects many.
+template <typename Check>
+void EveryGamePicture(Check check) {
     int pictures = 0;
     for (const auto& entry : fs::recursive_directory_iterator(BuiltAssetsDir())) {
         if (entry.path().extension() != ".svg") continue;
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string text(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
-        auto picture = SvgPicture::Parse(text);
+        const auto picture = SvgPicture::Parse(text);
         if (!picture) continue;
         SCOPED_TRACE(entry.path().string());
+        check(text, *picture);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100) << "the game's pictures were found";
+}
+
+// Every picture of the game, at a size made in bands, in two, three and seven bands.
+TEST(SvgPicture, EveryGamePictureMadeInBandsIsTheWholeRasterToTheBit) {
+    EveryGamePicture([](const std::string&, const SvgPicture& picture) {
+        // Just over the size from which rasters are made in bands.
+        const double k = std::sqrt(1.2 * SvgPicture::kBandedPixels / (picture.Width() * picture.Height()));
+        const int w = static_cast<int>(std::ceil(picture.Width() * k)), h = static_cast<int>(std::ceil(picture.Height() * k));
+        SDL_Surface* whole = picture.Rasterise(w, h);
+        ASSERT_NE(whole, nullptr);
+        for (int threads : {2, 3, 7}) {
+            SDL_Surface* banded = picture.Rasterise(w, h, threads);
+            ASSERT_NE(banded, nullptr);
+            EXPECT_TRUE(SamePixels(whole, banded)) << threads << " bands";
+            SDL_FreeSurface(banded);
+        }
+        SDL_FreeSurface(whole);
+    });
+}
+
+// Every picture of the game, at the size a 640 x 360 window gives a background and the size of a button, as
+// SDL_image makes it from the same text.
+TEST(SvgPicture, EveryGamePictureIsSdlImagesRasterToTheBit) {
+    EveryGamePicture([](const std::string& text, const SvgPicture& picture) {
         for (auto [w, h] : {std::pair{840, 480}, std::pair{147, 147}}) {
             SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
             SDL_Surface* theirs = IMG_LoadSizedSVG_RW(rw, w, h);
             SDL_RWclose(rw);
             ASSERT_NE(theirs, nullptr) << IMG_GetError();
-            SDL_Surface* ours = picture->Rasterise(w, h);
+            SDL_Surface* ours = picture.Rasterise(w, h);
             ASSERT_NE(ours, nullptr);
             EXPECT_EQ(ours->format->format, theirs->format->format);
             EXPECT_TRUE(SamePixels(ours, theirs)) << w << " x " << h;
             SDL_FreeSurface(ours);
             SDL_FreeSurface(theirs);
         }
-        ++pictures;
-    }
-    EXPECT_GT(pictures, 100) << "the game's pictures were found";
+    });
 }
 
 std::shared_ptr<const SvgPicture> Read(const fs::path& file) {
@@ -149,19 +149,15 @@ TEST(SvgPicture, APictureIsSureOpaqueOnlyWithASolidOpaqueRectangleUnderEverythin
 
 // The game's pictures said to be opaque are, at the sizes they are drawn at and at odd ones.
 TEST(SvgPicture, EveryGamePictureSureOpaqueRastersOpaque) {
-    for (const auto& entry : fs::recursive_directory_iterator(BuiltAssetsDir())) {
-        if (entry.path().extension() != ".svg") continue;
-        auto picture = Read(entry.path());
-        if (!picture) continue;
-        SCOPED_TRACE(entry.path().string());
+    EveryGamePicture([](const std::string&, const SvgPicture& picture) {
         for (auto [w, h] : {std::pair{1280, 720}, std::pair{1680, 960}, std::pair{333, 187}, std::pair{97, 41}}) {
-            if (!picture->OpaqueAt(w, h)) continue;
-            SDL_Surface* raster = picture->Rasterise(w, h);
+            if (!picture.OpaqueAt(w, h)) continue;
+            SDL_Surface* raster = picture.Rasterise(w, h);
             ASSERT_NE(raster, nullptr);
             EXPECT_TRUE(EveryPixelOpaque(raster)) << w << " x " << h;
             SDL_FreeSurface(raster);
         }
-    }
+    });
     auto sky = Read(BuiltAssetsDir() / "sprites/entrance/cartoon_sky.svg");
     ASSERT_NE(sky, nullptr);
     EXPECT_TRUE(sky->OpaqueAt(1280, 720)) << "the opening's sky, drawn over the whole screen";
