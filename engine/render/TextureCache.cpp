@@ -199,8 +199,12 @@ const Texture* TextureCache::Store(const std::string& key, SDL_Surface* surface,
 
 std::unique_ptr<Texture> TextureCache::Adopt(SDL_Surface* surface, std::optional<bool> opaque) {
     if (!surface) return nullptr;
-    if (m_software && m_renderer && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface) &&
-        !(surface->flags & SDL_PREALLOC)) {
+    // Only large pictures keep their own pixels: copying them is what costs a frame, and the many small
+    // ones (labels, icons, turned limbs) took more memory so than in SDL's textures (a round of the
+    // game peaked 5 MB higher; with large ones alone, 3 MB lower than copying everything).
+    const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    if (bytes >= kOwnPixelsBytes && m_software && m_renderer && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+        !SDL_MUSTLOCK(surface) && !(surface->flags & SDL_PREALLOC)) {
         const bool o = opaque ? *opaque : FullyOpaque(surface);
         return std::make_unique<Texture>(surface, m_renderer, m_alive, o);
     }

@@ -96,9 +96,11 @@ public:
     /// Makes an uncached texture from a surface (text). The caller owns the result.
     /// opaque: whether every pixel is opaque, when known (else the surface is looked over).
     std::unique_ptr<Texture> FromSurface(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
-    /// FromSurface for a surface handed over (freed here). On a software renderer an ARGB8888 surface
-    /// becomes the texture's own pixels: nothing is copied (its SDL texture is made if SDL draws it).
+    /// FromSurface for a surface handed over (freed here). On a software renderer an ARGB8888 surface of
+    /// kOwnPixelsBytes or more becomes the texture's own pixels: nothing is copied (its SDL texture is
+    /// made if SDL draws it).
     std::unique_ptr<Texture> Adopt(SDL_Surface* surface, std::optional<bool> opaque = std::nullopt);
+    static constexpr size_t kOwnPixelsBytes = 256 * 1024;
 
     /// A copy of part of a texture turned by angle degrees (clockwise on screen) and drawn w x h,
     /// optionally mirrored, for software renderers where turning a picture costs far more than

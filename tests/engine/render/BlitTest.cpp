@@ -97,6 +97,7 @@ TEST(Blit, APlainBlitDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
         {48, 40, 61, 33, false, true},    // inside a clip
         {-10, -10, 11, 11, false, false}, // off the output
         {95, 2, 1, 1, false, false},      // one pixel
+        {40, 50, 300, 240, false, false}, // large: held in its own pixels (TextureCache::kOwnPixelsBytes)
     };
     ExpectDrawnDirectlyAsSdlDraws(blits);
 }
@@ -126,6 +127,8 @@ TEST(Blit, AStretchDrawnDirectlyIsTheSameAsSdlsToTheLastBit) {
         {48, 48, 130, 111, true, false, none, 30, 20}, // opaque, covering the output: copied
         {70, 10, 45, 29, true, false, none, 30, 20},   // opaque, over the top edge
         {33.6f, 61.3f, 41, 27, false, false, none, 30, 20}, // between pixels
+        {50, 45, 90, 70, false, false, fade, 300, 240},     // a large picture shrunk, faded
+        {48, 48, 100, 100, true, false, none, 300, 240},    // a large opaque one, over everything
     };
     ExpectDrawnDirectlyAsSdlDraws(blits, true);
 }
