@@ -105,12 +105,30 @@ void Text::Draw(RenderContext& context) {
     const Affine& m = GetTransform().LocalToWorld();
     const Vec2 ppu = PixelsPerUnit(m);
     if (ppu.x <= 1e-6f || ppu.y <= 1e-6f) return;
-    const float size = bestFit ? BestFit(ppu.y, r.Size()) : fontSize;
-    const TextStyle style = StyleAt(size, ppu.y, r.width * ppu.x);
+    // While its scale changes from frame to frame (a tween), frames drawn as they come lay the text out
+    // (its best fit too) at scales on a ladder of eight an octave and stretch it, rather than fit and
+    // lay it out anew every frame (a fitted line cost 2-3 ms a frame); once the scale holds it is laid
+    // out at its own again.
+    float layoutPpu = ppu.y, fitPpu = ppu.y;
+    const bool changing = m_lastPpu != 0 && ppu.y != m_lastPpu;
+    m_lastPpu = ppu.y;
+    if (changing && context.DrawsAsItComes()) {
+        constexpr double kSteps = 8;
+        layoutPpu = static_cast<float>(std::exp2(std::round(std::log2(static_cast<double>(ppu.y)) * kSteps) / kSteps));
+        // The best fit (a search that measures the text at many sizes, 1-3 ms) is the one at a pixel a
+        // unit meanwhile: found once, and in units it hardly depends on the scale.
+        fitPpu = 1;
+    }
+    const float stretch = ppu.y / layoutPpu;
+    const float size = bestFit ? BestFit(fitPpu, r.Size()) : fontSize;
+    // The wrapping width at the layout's scale (an upright, evenly scaled text's from that scale alone,
+    // so that the frames on one step of the ladder find their layout made).
+    const float aspect = std::fabs(ppu.x / ppu.y - 1) < 1e-3f ? 1.0f : ppu.x / ppu.y;
+    const TextStyle style = StyleAt(size, layoutPpu, r.width * layoutPpu * aspect);
     if (style.pixelSize < 2) return;
     const Texture* tex = m_cache.Get(context.Textures(), text, style);
     if (!tex) return;
-    const float bw = tex->Width() / ppu.x, bh = tex->Height() / ppu.y;
+    const float bw = tex->Width() * stretch / ppu.x, bh = tex->Height() * stretch / ppu.y;
     const float fx = Column(alignment) * 0.5f, fy = 1.0f - Row(alignment) * 0.5f;
     const float x0 = r.x + (r.width - bw) * fx, y0 = r.y + (r.height - bh) * fy;
     const PixelTransform t = ScreenToOutput(context, m);

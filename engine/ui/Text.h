@@ -50,6 +50,7 @@ private:
     float BestFit(float pixelsPerUnit, Vec2 rectSize);
 
     TextCache m_cache;
+    float m_lastPpu = 0; // output pixels per unit at the last draw
     // Best fit is a search over sizes; it is redone only when its inputs change.
     std::string m_fitText;
     Vec2 m_fitRect;

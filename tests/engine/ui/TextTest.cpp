@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "UiProbe.h"
@@ -60,6 +62,56 @@ TEST(Text, DrawsAtItsAlignmentAndRasterisesOnceWhileNothingChanges) {
     };
     EXPECT_TRUE(inked(340, 430, 470, 510));
     EXPECT_FALSE(inked(600, 210, 940, 400));
+}
+
+// A label growing by half over 30 frames drawn as they come (a pop-in tween) is laid out at a few scales
+// of a ladder and stretched, then once at its own when it holds; it covers the same box. Fitted to its
+// rectangle too (the fit is searched once meanwhile, not at every step).
+TEST(Text, AGrowingLabelIsRenderedAtAFewSizesAndAtItsOwnOnceItHolds) {
+    if (Font::DefaultFile().empty()) GTEST_SKIP() << "no font with Chinese glyphs installed";
+    for (bool fitted : {false, true}) {
+        SCOPED_TRACE(fitted ? "fitted" : "at its size");
+        TestWorld tw;
+        RenderConfig rc;
+        rc.drawEveryFrame = true;
+        RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(rc));
+        Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
+        Text& label = fitted ? MakeLabel(canvas, {200, 300}, "开始开始") : MakeLabel(canvas, {600, 300}, "开始");
+        label.bestFit = fitted;
+        label.bestFitMinSize = 20;
+        label.bestFitMaxSize = 60;
+        // The box around the ink: left, bottom, right, top (screen pixels).
+        auto inkBox = [&] {
+            std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+            for (float y = 100; y < 620; y += 1)
+                for (float x = 200; x < 1080; x += 1)
+                    if (rs.PixelAt({x, y}).r > 0.5f) b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            return b;
+        };
+        tw.Step();
+        tw.Step();
+        const int before = label.Renders();
+        std::array<float, 4> midway{};
+        for (int f = 1; f <= 30; ++f) {
+            const float k = 1 + 0.5f * f / 30;
+            label.GetTransform().SetLocalScale({k, k, 1});
+            tw.Step();
+            if (f == 20) midway = inkBox();
+        }
+        const int tween = label.Renders() - before;
+        EXPECT_LE(tween, 8) << "a ladder of eight scales an octave: about five over half an octave";
+        EXPECT_GE(tween, 3);
+        tw.Step();
+        EXPECT_EQ(label.Renders() - before, tween + 1) << "its own size once it holds";
+        tw.Step();
+        EXPECT_EQ(label.Renders() - before, tween + 1);
+
+        // Frame 20 drawn at that scale exactly (a screenshot's frame) inks the same box, to a few pixels.
+        label.GetTransform().SetLocalScale({1 + 0.5f * 20 / 30, 1 + 0.5f * 20 / 30, 1});
+        rs.DrawFrame(tw.world());
+        const auto exact = inkBox();
+        for (int side = 0; side < 4; ++side) EXPECT_NEAR(midway[side], exact[side], fitted ? 4.5f : 2.5f) << "side " << side;
+    }
 }
 
 } // namespace
