@@ -1,11 +1,11 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <new>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 
@@ -357,7 +357,6 @@ void RenderSystem::DrawFrame(World& world) {
     const Renderer* cover = firstOfScene ? (start > 0 ? m_items[start].renderer : nullptr) : m_cover;
     start = cover ? CoverIndex(false, cover) : 0;
     m_hiddenSkipped += static_cast<int64_t>(start);
-    begin();
     m_context.DeferClear(bg); // cleared by the first draw unless that draw covers the whole output
     size_t first = 0;
     if (!firstOfScene && !m_textures->WaitsForRasters() && m_context.SoftwareTarget()) {

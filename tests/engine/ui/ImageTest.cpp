@@ -39,9 +39,7 @@ TEST_P(FillAt40, ShowsFortyPercentFromItsOrigin) {
     for (bool live : {false, true}) {
         SCOPED_TRACE(live ? "frames drawn as they come" : "an exact frame");
         TestWorld tw;
-        RenderConfig rc;
-        rc.drawEveryFrame = live;
-        RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(rc));
+        RenderSystem& rs = InstallRender(tw.world(), live);
         ASSERT_TRUE(rs.Ok());
         Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
         Image& image = MakeImage(canvas, "Fill", {0, 0}, {400, 400});
@@ -96,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Image, SpriteDrawsOverItsRectangleAndNativeSizeIsTheFileSize) {
     TestWorld tw;
-    RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(RenderConfig{}));
+    RenderSystem& rs = InstallRender(tw.world(), false);
     Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
     Image& coin = MakeImage(canvas, "Coin", {0, 0}, {10, 10});
     coin.sprite = "Sprites/shared/coin";

@@ -45,7 +45,7 @@ TEST(Text, WrapsInsideItsRectangleAndBestFitShrinksItToFit) {
 TEST(Text, DrawsAtItsAlignmentAndRasterisesOnceWhileNothingChanges) {
     if (Font::DefaultFile().empty()) GTEST_SKIP() << "no font with Chinese glyphs installed";
     TestWorld tw;
-    RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(RenderConfig{}));
+    RenderSystem& rs = InstallRender(tw.world(), false);
     Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
     Text& label = MakeLabel(canvas, {600, 300}, "开始");
     label.alignment = TextAnchor::UpperLeft;
@@ -72,9 +72,7 @@ TEST(Text, AGrowingLabelIsRenderedAtAFewSizesAndAtItsOwnOnceItHolds) {
     for (bool fitted : {false, true}) {
         SCOPED_TRACE(fitted ? "fitted" : "at its size");
         TestWorld tw;
-        RenderConfig rc;
-        rc.drawEveryFrame = true;
-        RenderSystem& rs = tw->InstallSys(std::make_unique<RenderSystem>(rc));
+        RenderSystem& rs = InstallRender(tw.world(), true);
         Object& canvas = MakeCanvas(tw.world(), "C").GetObject();
         Text& label = fitted ? MakeLabel(canvas, {200, 300}, "开始开始") : MakeLabel(canvas, {600, 300}, "开始");
         label.bestFit = fitted;

@@ -1,18 +1,28 @@
 #pragma once
 // Test helpers: a component that records the pointer events it gets, a component with operations for
 // bindings, and builders for small UI trees.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng::test {
+
+/// Installs an off-screen render system in world: drawing only the frames asked for (DrawFrame), or
+/// every frame as a window draws it.
+inline RenderSystem& InstallRender(World& world, bool drawEveryFrame) {
+    RenderConfig rc;
+    rc.drawEveryFrame = drawEveryFrame;
+    return world.InstallSys(std::make_unique<RenderSystem>(rc));
+}
 
 /// Appends "<label>.<event>" to a shared list for every UI and world pointer event it gets.
 class PointerProbe : public Component, public PointerHandler {
