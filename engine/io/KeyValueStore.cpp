@@ -14,6 +14,7 @@
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/io/SaveSync.h"
+#include "engine/io/WalCheckpointer.h"
 
 namespace eng {
 namespace {
@@ -148,6 +149,8 @@ KeyValueStore& KeyValueStore::Main() {
 }
 
 void KeyValueStore::CloseDatabase() {
+    // The checkpointer's last sync first; closing the last connection then checkpoints what is left.
+    m_checkpointer.reset();
     for (sqlite3_stmt** stmt : {&m_set, &m_get, &m_delete, &m_deleteAll, &m_all}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -232,7 +235,8 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
         if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
         if (text != "wal") return fail(SQLITE_BUSY, "cannot switch to WAL mode (" + text + ")");
     }
-    // FULL: in WAL mode every commit syncs the log, so a write is durable when Set returns.
+    // FULL: in WAL mode every commit syncs the log (the schema below included). A file's connection is
+    // then handed to a checkpointer, which does the syncs on its own thread.
     rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, Message(db, rc));
     if (fresh) {
@@ -248,6 +252,7 @@ bool KeyValueStore::OpenDatabase(const std::string& name, bool isFile, std::stri
         Log::Info("key-value store: " + name + " was left unmarked by an interrupted first start; kept and marked");
     }
 
+    if (isFile) m_checkpointer = WalCheckpointer::Attach(db, name, "key-value store");
     m_db = db;
     return true;
 }
@@ -388,6 +393,8 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
     if (!v.found || v.type != Type::String || !v.isText) return std::string(fallback);
     return v.text;
 }
+
+bool KeyValueStore::Flush() { return !m_checkpointer || m_checkpointer->Flush(); }
 
 bool KeyValueStore::HasKey(std::string_view key) const { return Read(key).found; }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,16 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class WalCheckpointer;
+
 /// The persistent key-value store (the player's progress and settings) on SQLite.
 ///
 /// Every value is stored with its type: int, float or string. Each Set is its own transaction in WAL
-/// mode with synchronous=FULL, so it is on disk when the call returns and survives a crash or a kill.
-/// Before Open (or after Close) the store lives in memory only.
+/// mode: when the call returns it is in the file's log, so it survives a crash or a kill of the game. The
+/// disk syncs run on a thread of their own (`WalCheckpointer`), a tenth of a second later, so a write
+/// never waits for the disk; only a power cut in that moment can lose it (the file stays whole). Without
+/// threads (the browser build) every write syncs before it returns. Before Open (or after Close) the
+/// store lives in memory only.
 ///
 /// Reading a key as another type: GetFloat of an int key gives the int converted to float; every other
 /// mismatch (GetInt of a float or string, GetFloat of a string, GetString of a number) gives the
@@ -30,7 +36,7 @@ class KeyValueStore {
 public:
     /// An empty store in memory.
     KeyValueStore();
-    /// Closes the file; every write is already on disk.
+    /// Syncs what is not yet on disk and closes the file.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -63,6 +69,10 @@ public:
     /// The string stored under the key, or `fallback` if missing or a number.
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
 
+    /// Waits until every write so far is on disk; false when a sync failed (logged). Writes get there by
+    /// themselves within a moment; this is for a caller that must know.
+    bool Flush();
+
     /// True when the key has a value of any type.
     bool HasKey(std::string_view key) const;
     /// Removes the key (nothing happens if it is missing).
@@ -91,6 +101,7 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     sqlite3_stmt* m_all = nullptr;
     std::filesystem::path m_file;
+    std::unique_ptr<WalCheckpointer> m_checkpointer; ///< the file's syncs; none in memory
 };
 
 } // namespace eng

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/SaveSync.h"
+#include "engine/io/WalCheckpointer.h"
 
 namespace eng {
 namespace {
@@ -28,6 +29,7 @@ Statistics::Statistics() {
 }
 
 Statistics::~Statistics() {
+    m_checkpointer.reset();
     if (m_db) sqlite3_close(m_db);
 }
 
@@ -56,8 +58,17 @@ bool Statistics::Open(const std::filesystem::path& file) {
         m_db = old;
         return false;
     }
-    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    m_checkpointer.reset();
     if (old) sqlite3_close(old);
+    // A row is written into the log and synced on the checkpointer's thread: recording a level's start
+    // never waits for the disk. A file that stays out of WAL mode syncs each row itself.
+    auto readMode = [](void* out, int, char** values, char**) {
+        if (values[0]) *static_cast<std::string*>(out) = values[0];
+        return 0;
+    };
+    std::string journal;
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", readMode, &journal, nullptr) == SQLITE_OK && journal == "wal")
+        m_checkpointer = WalCheckpointer::Attach(m_db, file, "statistics");
     return true;
 }
 
@@ -99,6 +110,8 @@ bool Statistics::Clear() {
     }
     return true;
 }
+
+bool Statistics::Flush() { return !m_checkpointer || m_checkpointer->Flush(); }
 
 std::vector<Statistics::Entry> Statistics::Entries() const {
     std::vector<Entry> out;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 struct sqlite3;
 
 namespace eng {
+
+class WalCheckpointer;
 
 /// The usage-statistics stand-in: level starts, level finishes and opened pages, each with the UTC time,
 /// kept in a table of the data folder's "stats.db". Only these names and times are kept; nothing about
@@ -39,6 +42,9 @@ public:
     std::vector<Entry> Entries() const;
     /// Removes every entry (the grown-ups' "clear the history"); false (logged) when it failed.
     bool Clear();
+    /// Waits until every entry so far is on disk; false when a sync failed (logged). Entries are written
+    /// into the file's log at once and synced on a thread of their own a moment later.
+    bool Flush();
 
     /// The clock entries are stamped with; empty (the default) reads the system clock. The runner gives
     /// the run's clock, so that a run with an injected start stamps its own times.
@@ -51,6 +57,7 @@ private:
     bool Prepare();
     std::string Now() const;
     sqlite3* m_db = nullptr;
+    std::unique_ptr<WalCheckpointer> m_checkpointer; ///< the file's syncs; none in memory
     std::function<std::chrono::system_clock::time_point()> m_now;
 };
 

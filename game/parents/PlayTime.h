@@ -31,9 +31,9 @@ public:
     static constexpr const char* kWaivedDayKey = "BreakWaivedDay";
     /// Days of history kept and shown (today included).
     static constexpr int kDaysKept = 7;
-    /// Seconds of play held in memory before they are written. Each write is a synchronous store
-    /// transaction (a frame of about 0.7 ms on the desktop, more on a phone's flash), so not every few
-    /// seconds; a kill loses at most this much play.
+    /// Seconds of play held in memory before they are written. Each write is a store transaction
+    /// (written into the store's log, synced to disk in the background), so not every few seconds; a
+    /// kill loses at most this much play.
     static constexpr float kSaveEvery = 30;
     /// Longest frame counted, in seconds: a stall or a suspended device is no play.
     static constexpr float kLongestFrame = 1;

@@ -1,0 +1,177 @@
+#include "engine/io/WalCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "SyncCountingVfs.h"
+#include "TempFolder.h"
+#include "engine/core/Log.h"
+#include "engine/io/KeyValueStore.h"
+#include "engine/platform/Statistics.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SyncCountingVfs;
+using test::TempFolder;
+
+// A WAL-mode file with one table, open on this thread as a store opens its own.
+struct Writer {
+    explicit Writer(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=FULL");
+        Exec("CREATE TABLE t (v BLOB)");
+    }
+    ~Writer() { sqlite3_close(db); }
+    void Exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    // One row of about a page: one more page in the log.
+    void AddPage() { Exec("INSERT INTO t VALUES (randomblob(3000))"); }
+    sqlite3* db = nullptr;
+};
+
+int QueryInt(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        value = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return value;
+}
+
+// The rows the database file holds by itself, without its log: what checkpoints have copied there.
+int RowsInTheFileAlone(const fs::path& file, const fs::path& copy) {
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(copy.string().c_str(), &db), SQLITE_OK);
+    int rows = QueryInt(db, "SELECT count(*) FROM t");
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST(WalCheckpointer, CommitsAreSyncedOnItsThreadNotTheWriters) {
+    TempFolder temp;
+    const fs::path file = temp / "a.db";
+    SyncCountingVfs vfs;
+    Writer writer(file);
+    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
+    ASSERT_TRUE(checkpointer);
+    EXPECT_EQ(QueryInt(writer.db, "PRAGMA synchronous"), 1); // NORMAL: a commit does not sync
+    ASSERT_TRUE(checkpointer->Flush());                      // the start: the log copied and begun anew
+
+    vfs.Reset();
+    for (int i = 0; i < 5; ++i) writer.AddPage();
+    EXPECT_EQ(vfs.SyncsHere(), 0);
+    ASSERT_TRUE(checkpointer->Flush());
+    EXPECT_GT(vfs.SyncsElsewhere(), 0);
+    EXPECT_EQ(vfs.SyncsHere(), 0);
+    EXPECT_EQ(QueryInt(writer.db, "SELECT count(*) FROM t"), 5);
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+// A log that started over syncs its header at its first write; the checkpointer makes that write, so
+// the writer's next commit after a checkpoint still does not sync.
+TEST(WalCheckpointer, ALongLogIsCopiedAndStartedOverWithoutTheWriterSyncing) {
+    TempFolder temp;
+    const fs::path file = temp / "a.db";
+    SyncCountingVfs vfs;
+    Writer writer(file);
+    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
+    ASSERT_TRUE(checkpointer);
+    ASSERT_TRUE(checkpointer->Flush());
+    const std::uint64_t atStart = checkpointer->Checkpoints();
+    EXPECT_EQ(RowsInTheFileAlone(file, temp / "copy.db"), 0);
+
+    vfs.Reset();
+    const int rows = WalCheckpointer::kCheckpointPages + 10;
+    for (int i = 0; i < rows; ++i) writer.AddPage();
+    ASSERT_TRUE(checkpointer->Flush());
+    EXPECT_GT(checkpointer->Checkpoints(), atStart);
+    EXPECT_EQ(RowsInTheFileAlone(file, temp / "copy.db"), rows);
+
+    writer.AddPage();
+    writer.AddPage();
+    ASSERT_TRUE(checkpointer->Flush());
+    EXPECT_EQ(vfs.SyncsHere(), 0);
+    EXPECT_EQ(QueryInt(writer.db, "SELECT count(*) FROM t"), rows + 2);
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST(WalCheckpointer, StoppingRightAfterACommitStillSyncsIt) {
+    TempFolder temp;
+    const fs::path file = temp / "a.db";
+    SyncCountingVfs vfs;
+    Writer writer(file);
+    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
+    ASSERT_TRUE(checkpointer);
+    ASSERT_TRUE(checkpointer->Flush());
+    vfs.Reset();
+    writer.AddPage();
+    checkpointer.reset(); // without waiting for the delay
+    EXPECT_EQ(vfs.SyncsHere(), 0);
+    EXPECT_GT(vfs.SyncsElsewhere(), 0);
+}
+
+TEST(WalCheckpointer, AFileThatCannotBeOpenedAgainLeavesTheWriterSyncingItself) {
+    TempFolder temp;
+    const fs::path file = temp / "a.db";
+    Writer writer(file);
+    auto checkpointer = WalCheckpointer::Attach(writer.db, temp / "missing" / "a.db", "test");
+    EXPECT_FALSE(checkpointer);
+    EXPECT_EQ(QueryInt(writer.db, "PRAGMA synchronous"), 2); // FULL, as it was
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_NE(Log::Errors()[0].find("every write waits for the disk"), std::string::npos);
+    Log::Clear();
+}
+
+// Both stores hand their files' syncs to a checkpointer: their writes return without one, and what
+// they wrote is synced on its thread.
+TEST(WalCheckpointer, TheStoresWritesLeaveTheSyncsToItsThread) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder, SyncCountingVfs& vfs)> run;
+    };
+    const Case cases[] = {
+        {"key-value store",
+         [](const fs::path& folder, SyncCountingVfs& vfs) {
+             KeyValueStore store;
+             ASSERT_TRUE(store.Open(folder / "prefs.db"));
+             ASSERT_TRUE(store.Flush());
+             vfs.Reset();
+             EXPECT_TRUE(store.SetInt("PlayTime_2026-12-26", 120));
+             EXPECT_TRUE(store.SetString("name", "小红"));
+             EXPECT_TRUE(store.DeleteKey("name"));
+             EXPECT_EQ(vfs.SyncsHere(), 0);
+             ASSERT_TRUE(store.Flush());
+             EXPECT_GT(vfs.SyncsElsewhere(), 0);
+             EXPECT_EQ(store.GetInt("PlayTime_2026-12-26"), 120);
+         }},
+        {"statistics",
+         [](const fs::path& folder, SyncCountingVfs& vfs) {
+             Statistics stats;
+             ASSERT_TRUE(stats.Open(folder / "stats.db"));
+             ASSERT_TRUE(stats.Flush());
+             vfs.Reset();
+             stats.LevelStart("清洁客厅");
+             stats.PageBegin("清洁客厅");
+             EXPECT_EQ(vfs.SyncsHere(), 0);
+             ASSERT_TRUE(stats.Flush());
+             EXPECT_GT(vfs.SyncsElsewhere(), 0);
+             EXPECT_EQ(stats.Entries().size(), 2u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        SyncCountingVfs vfs;
+        c.run(temp.Path(), vfs);
+        EXPECT_TRUE(Log::Errors().empty());
+    }
+}
+
+} // namespace
+} // namespace eng
