@@ -20,6 +20,8 @@ std::string Utc(std::chrono::system_clock::time_point at) {
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buf;
 }
+// How long a write waits for another connection's (milliseconds).
+constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, at TEXT NOT NULL)";
 } // namespace
@@ -49,6 +51,8 @@ bool Statistics::Open(const std::filesystem::path& file) {
         if (db) sqlite3_close(db);
         return false;
     }
+    // The checkpointer's connection writes too (when it starts a log): wait for it, as for any writer.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3* old = m_db;
     m_db = db;
     if (!Prepare()) {
@@ -76,14 +80,15 @@ void Statistics::Add(std::string_view kind, std::string_view name) {
     if (!m_db) return;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, "INSERT INTO events (kind, name, at) VALUES (?1, ?2, ?3)", -1, &st, nullptr) != SQLITE_OK) {
-        Log::Error("statistics: cannot record " + std::string(kind));
+        Log::Error("statistics: cannot record " + std::string(kind) + ": " + sqlite3_errmsg(m_db));
         return;
     }
     const std::string now = Now();
     sqlite3_bind_text(st, 1, kind.data(), static_cast<int>(kind.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 3, now.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) Log::Error("statistics: cannot record " + std::string(kind));
+    if (sqlite3_step(st) != SQLITE_DONE)
+        Log::Error("statistics: cannot record " + std::string(kind) + ": " + sqlite3_errmsg(m_db));
     sqlite3_finalize(st);
     SaveSyncAfterWrite();
 }

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +172,54 @@ TEST(WalCheckpointer, TheStoresWritesLeaveTheSyncsToItsThread) {
         SyncCountingVfs vfs;
         c.run(temp.Path(), vfs);
         EXPECT_TRUE(Log::Errors().empty());
+    }
+}
+
+// The checkpointer writes into the file too (when it starts a log over), so a store's write may meet
+// another connection's: it waits for it instead of failing.
+TEST(WalCheckpointer, AStoresWriteWaitsForAnotherConnectionsWrite) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(const fs::path& file, const std::function<void()>& whileLocked)> run;
+    };
+    const Case cases[] = {
+        {"key-value store", "prefs.db",
+         [](const fs::path& file, const std::function<void()>& whileLocked) {
+             KeyValueStore store;
+             ASSERT_TRUE(store.Open(file));
+             ASSERT_TRUE(store.Flush());
+             whileLocked();
+             EXPECT_TRUE(store.SetInt("BGMVolume", 1));
+             EXPECT_EQ(store.GetInt("BGMVolume"), 1);
+         }},
+        {"statistics", "stats.db",
+         [](const fs::path& file, const std::function<void()>& whileLocked) {
+             Statistics stats;
+             ASSERT_TRUE(stats.Open(file));
+             ASSERT_TRUE(stats.Flush());
+             whileLocked();
+             stats.LevelStart("清洁客厅");
+             EXPECT_EQ(stats.Entries().size(), 1u);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        std::thread other;
+        c.run(temp / c.file, [&] {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((temp / c.file).string().c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            other = std::thread([db] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+            });
+        });
+        if (other.joinable()) other.join();
+        EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+        Log::Clear();
     }
 }
 
