@@ -93,11 +93,6 @@ bool WalCheckpointer::Flush() {
     return ok;
 }
 
-std::uint64_t WalCheckpointer::Syncs() const {
-    std::lock_guard lock(m_mutex);
-    return m_syncs;
-}
-
 std::uint64_t WalCheckpointer::Checkpoints() const {
     std::lock_guard lock(m_mutex);
     return m_checkpoints;
@@ -158,8 +153,6 @@ bool WalCheckpointer::Sync(std::string& error) {
     }
     // Any handle of the file syncs what every handle wrote.
     if (rc == SQLITE_OK) rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
-    std::lock_guard lock(m_mutex);
-    ++m_syncs;
     if (rc == SQLITE_OK) return true;
     error = "the log: " + std::string(sqlite3_errstr(rc));
     return false;

@@ -25,7 +25,8 @@ namespace eng {
 /// The log is copied into the database (a checkpoint, with its syncs) on the same thread once it holds
 /// kCheckpointPages, and when the checkpointer starts. A log copied in full starts over, and the first
 /// write into a log that starts over syncs its header: the checkpointer makes that write itself (it
-/// sets the database's user version to the value it has), so that the writer meets no sync at all.
+/// sets the database's user version to the value it has), so that the writer meets no sync at all. A
+/// write of the writer's in that moment waits for it: the writer's connection needs a busy timeout.
 ///
 /// Owned by the store whose connection it serves, which destroys it before closing that connection.
 /// Attach, Flush and the destructor run on the writer's thread, and commits are noticed there (a hook
@@ -53,8 +54,7 @@ public:
     /// Waits until every commit made before the call is synced and the log started after Attach is
     /// ready; false when a sync or a checkpoint failed (logged).
     bool Flush();
-    /// Syncs and checkpoints done so far (tests).
-    std::uint64_t Syncs() const;
+    /// Checkpoints run so far (tests).
     std::uint64_t Checkpoints() const;
 
 private:
@@ -77,7 +77,6 @@ private:
     std::uint64_t m_synced = 0;    ///< commits covered by a finished round
     int m_pages = 0;               ///< the log's length after the last commit
     bool m_starting = true;        ///< the first round (checkpoint and log start) is still to come
-    std::uint64_t m_syncs = 0;
     std::uint64_t m_checkpoints = 0;
     std::string m_failure; ///< an error of the thread, until reported on the writer's thread
     bool m_failed = false; ///< the last round failed

@@ -55,17 +55,25 @@ int RowsInTheFileAlone(const fs::path& file, const fs::path& copy) {
     return rows;
 }
 
-TEST(WalCheckpointer, CommitsAreSyncedOnItsThreadNotTheWriters) {
+// A writer with its checkpointer started, its first round done (the log copied and begun anew), and
+// the syncs counted from then on.
+class WalCheckpointerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
+        ASSERT_TRUE(checkpointer);
+        ASSERT_TRUE(checkpointer->Flush());
+        vfs.Reset();
+    }
     TempFolder temp;
     const fs::path file = temp / "a.db";
     SyncCountingVfs vfs;
-    Writer writer(file);
-    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
-    ASSERT_TRUE(checkpointer);
-    EXPECT_EQ(QueryInt(writer.db, "PRAGMA synchronous"), 1); // NORMAL: a commit does not sync
-    ASSERT_TRUE(checkpointer->Flush());                      // the start: the log copied and begun anew
+    Writer writer{file};
+    std::unique_ptr<WalCheckpointer> checkpointer;
+};
 
-    vfs.Reset();
+TEST_F(WalCheckpointerTest, CommitsAreSyncedOnItsThreadNotTheWriters) {
+    EXPECT_EQ(QueryInt(writer.db, "PRAGMA synchronous"), 1); // NORMAL: a commit does not sync
     for (int i = 0; i < 5; ++i) writer.AddPage();
     EXPECT_EQ(vfs.SyncsHere(), 0);
     ASSERT_TRUE(checkpointer->Flush());
@@ -77,18 +85,10 @@ TEST(WalCheckpointer, CommitsAreSyncedOnItsThreadNotTheWriters) {
 
 // A log that started over syncs its header at its first write; the checkpointer makes that write, so
 // the writer's next commit after a checkpoint still does not sync.
-TEST(WalCheckpointer, ALongLogIsCopiedAndStartedOverWithoutTheWriterSyncing) {
-    TempFolder temp;
-    const fs::path file = temp / "a.db";
-    SyncCountingVfs vfs;
-    Writer writer(file);
-    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
-    ASSERT_TRUE(checkpointer);
-    ASSERT_TRUE(checkpointer->Flush());
+TEST_F(WalCheckpointerTest, ALongLogIsCopiedAndStartedOverWithoutTheWriterSyncing) {
     const std::uint64_t atStart = checkpointer->Checkpoints();
     EXPECT_EQ(RowsInTheFileAlone(file, temp / "copy.db"), 0);
 
-    vfs.Reset();
     const int rows = WalCheckpointer::kCheckpointPages + 10;
     for (int i = 0; i < rows; ++i) writer.AddPage();
     ASSERT_TRUE(checkpointer->Flush());
@@ -103,15 +103,7 @@ TEST(WalCheckpointer, ALongLogIsCopiedAndStartedOverWithoutTheWriterSyncing) {
     EXPECT_TRUE(Log::Errors().empty());
 }
 
-TEST(WalCheckpointer, StoppingRightAfterACommitStillSyncsIt) {
-    TempFolder temp;
-    const fs::path file = temp / "a.db";
-    SyncCountingVfs vfs;
-    Writer writer(file);
-    auto checkpointer = WalCheckpointer::Attach(writer.db, file, "test");
-    ASSERT_TRUE(checkpointer);
-    ASSERT_TRUE(checkpointer->Flush());
-    vfs.Reset();
+TEST_F(WalCheckpointerTest, StoppingRightAfterACommitStillSyncsIt) {
     writer.AddPage();
     checkpointer.reset(); // without waiting for the delay
     EXPECT_EQ(vfs.SyncsHere(), 0);
