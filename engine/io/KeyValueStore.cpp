@@ -14,6 +14,7 @@
 #include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 #include "engine/io/SaveSync.h"
+#include "engine/io/SqliteQuery.h"
 #include "engine/io/WalCheckpointer.h"
 
 namespace eng {
@@ -52,24 +53,6 @@ bool IsDamage(int rc) {
     case SQLITE_NOTADB: return true;
     default: return false;
     }
-}
-
-// Runs a statement that returns at most one row and gives its first column as text ("" when no row).
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(stmt);
-    out.clear();
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        if (text) out = reinterpret_cast<const char*>(text);
-        rc = SQLITE_OK;
-    } else if (rc == SQLITE_DONE) {
-        rc = SQLITE_OK;
-    }
-    sqlite3_finalize(stmt);
-    return rc;
 }
 
 std::string UtcStamp() {

@@ -4,25 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlatformThreads.h"
+#include "engine/io/SqliteQuery.h"
 
 namespace eng {
 namespace {
 // How long the thread's connection waits for the writer's lock (its log start only).
 constexpr int kBusyTimeoutMs = 2000;
-
-int ReadInt(sqlite3* db, const char* sql, int& value) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            value = sqlite3_column_int(st, 0);
-            rc = SQLITE_OK;
-        }
-    }
-    sqlite3_finalize(st);
-    return rc;
-}
 } // namespace
 
 std::unique_ptr<WalCheckpointer> WalCheckpointer::Attach(sqlite3* db, const std::filesystem::path& file,
@@ -125,9 +112,7 @@ void WalCheckpointer::Work() {
         if (copy) ok = Checkpoint(whole, error);
         // A checkpoint that copied nothing new synced nothing either.
         if (ok && !whole && target > 0) ok = Sync(error);
-        // The first write into a log that starts over syncs its header: made here, not by the writer.
-        // Should it fail (the writer held its lock throughout), the writer makes it; nothing is lost.
-        if (ok && whole) StartLog(error);
+        if (ok && whole) StartLog();
 
         lock.lock();
         m_starting = false;
@@ -143,8 +128,8 @@ bool WalCheckpointer::Sync(std::string& error) {
     int rc = sqlite3_file_control(m_own, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
     if (rc == SQLITE_OK && (!log || !log->pMethods)) {
         // The connection opens the log with its first read.
-        int tables = 0;
-        rc = ReadInt(m_own, "SELECT count(*) FROM sqlite_master", tables);
+        std::string tables;
+        rc = QueryText(m_own, "SELECT count(*) FROM sqlite_master", tables);
         if (rc == SQLITE_OK) rc = sqlite3_file_control(m_own, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
     }
     if (rc == SQLITE_OK && (!log || !log->pMethods)) {
@@ -169,16 +154,11 @@ bool WalCheckpointer::Checkpoint(bool& whole, std::string& error) {
     return false;
 }
 
-bool WalCheckpointer::StartLog(std::string& error) {
-    int version = 0;
-    int rc = ReadInt(m_own, "PRAGMA user_version", version);
-    if (rc == SQLITE_OK) {
-        const std::string same = "PRAGMA user_version = " + std::to_string(version);
-        rc = sqlite3_exec(m_own, same.c_str(), nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) return true;
-    error = "log start: " + std::string(sqlite3_errmsg(m_own));
-    return false;
+void WalCheckpointer::StartLog() {
+    std::string version;
+    if (QueryText(m_own, "PRAGMA user_version", version) != SQLITE_OK || version.empty()) return;
+    const std::string same = "PRAGMA user_version = " + version;
+    sqlite3_exec(m_own, same.c_str(), nullptr, nullptr, nullptr);
 }
 
 } // namespace eng

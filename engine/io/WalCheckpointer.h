@@ -61,10 +61,12 @@ private:
     WalCheckpointer(sqlite3* writer, sqlite3* own, std::string owner);
     static int OnCommit(void* self, sqlite3* db, const char* name, int pages);
     void Work();
-    /// One round on the thread, the mutex not held; false and `error` when a step failed.
+    /// Steps of a round on the thread, the mutex not held; false and `error` when one failed.
     bool Sync(std::string& error);
     bool Checkpoint(bool& whole, std::string& error);
-    bool StartLog(std::string& error);
+    /// The first write into a log that starts over syncs its header: made here, not by the writer.
+    /// Should it fail (the writer held its lock throughout), the writer makes it; nothing is lost.
+    void StartLog();
     void Report();
 
     sqlite3* m_writer;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/SaveSync.h"
+#include "engine/io/SqliteQuery.h"
 #include "engine/io/WalCheckpointer.h"
 
 namespace eng {
@@ -66,12 +67,8 @@ bool Statistics::Open(const std::filesystem::path& file) {
     if (old) sqlite3_close(old);
     // A row is written into the log and synced on the checkpointer's thread: recording a level's start
     // never waits for the disk. A file that stays out of WAL mode syncs each row itself.
-    auto readMode = [](void* out, int, char** values, char**) {
-        if (values[0]) *static_cast<std::string*>(out) = values[0];
-        return 0;
-    };
     std::string journal;
-    if (sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", readMode, &journal, nullptr) == SQLITE_OK && journal == "wal")
+    if (QueryText(m_db, "PRAGMA journal_mode=WAL", journal) == SQLITE_OK && journal == "wal")
         m_checkpointer = WalCheckpointer::Attach(m_db, file, "statistics");
     return true;
 }

@@ -122,47 +122,55 @@ TEST(WalCheckpointer, AFileThatCannotBeOpenedAgainLeavesTheWriterSyncingItself) 
     Log::Clear();
 }
 
+// Each store, opened on its file with its checkpointer's first round done: `before` runs, then a few
+// writes, a Flush and a read of them back, then `after` (the store still open).
+using Hook = std::function<void()>;
+struct StoreCase {
+    const char* name;
+    const char* file;
+    std::function<void(const fs::path& file, const Hook& before, const Hook& after)> run;
+};
+const StoreCase kStores[] = {
+    {"key-value store", "prefs.db",
+     [](const fs::path& file, const Hook& before, const Hook& after) {
+         KeyValueStore store;
+         ASSERT_TRUE(store.Open(file));
+         ASSERT_TRUE(store.Flush());
+         before();
+         EXPECT_TRUE(store.SetInt("PlayTime_2026-12-26", 120));
+         EXPECT_TRUE(store.SetString("name", "小红"));
+         EXPECT_TRUE(store.DeleteKey("name"));
+         ASSERT_TRUE(store.Flush());
+         EXPECT_EQ(store.GetInt("PlayTime_2026-12-26"), 120);
+         EXPECT_FALSE(store.HasKey("name"));
+         after();
+     }},
+    {"statistics", "stats.db",
+     [](const fs::path& file, const Hook& before, const Hook& after) {
+         Statistics stats;
+         ASSERT_TRUE(stats.Open(file));
+         ASSERT_TRUE(stats.Flush());
+         before();
+         stats.LevelStart("清洁客厅");
+         stats.PageBegin("清洁客厅");
+         ASSERT_TRUE(stats.Flush());
+         EXPECT_EQ(stats.Entries().size(), 2u);
+         after();
+     }},
+};
+
 // Both stores hand their files' syncs to a checkpointer: their writes return without one, and what
 // they wrote is synced on its thread.
 TEST(WalCheckpointer, TheStoresWritesLeaveTheSyncsToItsThread) {
-    struct Case {
-        const char* name;
-        std::function<void(const fs::path& folder, SyncCountingVfs& vfs)> run;
-    };
-    const Case cases[] = {
-        {"key-value store",
-         [](const fs::path& folder, SyncCountingVfs& vfs) {
-             KeyValueStore store;
-             ASSERT_TRUE(store.Open(folder / "prefs.db"));
-             ASSERT_TRUE(store.Flush());
-             vfs.Reset();
-             EXPECT_TRUE(store.SetInt("PlayTime_2026-12-26", 120));
-             EXPECT_TRUE(store.SetString("name", "小红"));
-             EXPECT_TRUE(store.DeleteKey("name"));
-             EXPECT_EQ(vfs.SyncsHere(), 0);
-             ASSERT_TRUE(store.Flush());
-             EXPECT_GT(vfs.SyncsElsewhere(), 0);
-             EXPECT_EQ(store.GetInt("PlayTime_2026-12-26"), 120);
-         }},
-        {"statistics",
-         [](const fs::path& folder, SyncCountingVfs& vfs) {
-             Statistics stats;
-             ASSERT_TRUE(stats.Open(folder / "stats.db"));
-             ASSERT_TRUE(stats.Flush());
-             vfs.Reset();
-             stats.LevelStart("清洁客厅");
-             stats.PageBegin("清洁客厅");
-             EXPECT_EQ(vfs.SyncsHere(), 0);
-             ASSERT_TRUE(stats.Flush());
-             EXPECT_GT(vfs.SyncsElsewhere(), 0);
-             EXPECT_EQ(stats.Entries().size(), 2u);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : kStores) {
         SCOPED_TRACE(c.name);
         TempFolder temp;
         SyncCountingVfs vfs;
-        c.run(temp.Path(), vfs);
+        c.run(temp / c.file, [&] { vfs.Reset(); },
+              [&] {
+                  EXPECT_EQ(vfs.SyncsHere(), 0);
+                  EXPECT_GT(vfs.SyncsElsewhere(), 0);
+              });
         EXPECT_TRUE(Log::Errors().empty());
     }
 }
@@ -170,36 +178,11 @@ TEST(WalCheckpointer, TheStoresWritesLeaveTheSyncsToItsThread) {
 // The checkpointer writes into the file too (when it starts a log over), so a store's write may meet
 // another connection's: it waits for it instead of failing.
 TEST(WalCheckpointer, AStoresWriteWaitsForAnotherConnectionsWrite) {
-    struct Case {
-        const char* name;
-        const char* file;
-        std::function<void(const fs::path& file, const std::function<void()>& whileLocked)> run;
-    };
-    const Case cases[] = {
-        {"key-value store", "prefs.db",
-         [](const fs::path& file, const std::function<void()>& whileLocked) {
-             KeyValueStore store;
-             ASSERT_TRUE(store.Open(file));
-             ASSERT_TRUE(store.Flush());
-             whileLocked();
-             EXPECT_TRUE(store.SetInt("BGMVolume", 1));
-             EXPECT_EQ(store.GetInt("BGMVolume"), 1);
-         }},
-        {"statistics", "stats.db",
-         [](const fs::path& file, const std::function<void()>& whileLocked) {
-             Statistics stats;
-             ASSERT_TRUE(stats.Open(file));
-             ASSERT_TRUE(stats.Flush());
-             whileLocked();
-             stats.LevelStart("清洁客厅");
-             EXPECT_EQ(stats.Entries().size(), 1u);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : kStores) {
         SCOPED_TRACE(c.name);
         TempFolder temp;
         std::thread other;
-        c.run(temp / c.file, [&] {
+        const Hook lockForAMoment = [&] {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open((temp / c.file).string().c_str(), &db), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -208,7 +191,8 @@ TEST(WalCheckpointer, AStoresWriteWaitsForAnotherConnectionsWrite) {
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
                 sqlite3_close(db);
             });
-        });
+        };
+        c.run(temp / c.file, lockForAMoment, [] {});
         if (other.joinable()) other.join();
         EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
         Log::Clear();
